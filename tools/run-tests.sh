@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the normal, the sanitizer (ASan + UBSan) and the fuzz (clang + libFuzzer) configurations,
+# runs every test of the first two and each fuzz target for FUZZ_SECONDS (default 60).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fuzz_seconds=${FUZZ_SECONDS:-60}
+jobs=$(nproc)
+
+# Tests open GL windows: give them a virtual X server when there is no display.
+run_with_display() {
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
+}
+
+export LIBGL_ALWAYS_SOFTWARE=1
+
+echo "== normal build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+run_with_display ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== sanitizer build (ASan + UBSan)"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELVA_SANITIZE=ON
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_with_display ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== fuzz build (clang, libFuzzer, ASan + UBSan + LeakSanitizer)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVA_FUZZ=ON
+cmake --build build-fuzz -j"$jobs"
+shopt -s nullglob
+for target in build-fuzz/fuzz_*; do
+  name=${target#build-fuzz/fuzz_}
+  corpus=build-fuzz/fuzz-corpus/$name
+  mkdir -p "$corpus"
+  seeds=()
+  [ -d build-fuzz/fuzz-seeds/$name ] && seeds=(build-fuzz/fuzz-seeds/$name)
+  echo "-- fuzzing $name for ${fuzz_seconds}s"
+  log=build-fuzz/fuzz-$name.log
+  if ! run_with_display "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
+       -print_final_stats=1 "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz target $name found a fault"
+    exit 1
+  fi
+  tail -n 12 "$log"
+done
+echo "all checks passed"
