@@ -2,7 +2,24 @@
 // token readers for the text-file parsers, and (in music.h) the music player.
 #pragma once
 
+#include <SDL.h>
+#include <cstdio>
+
 #include "platform/music.h"
+
+// ---- Video window ----
+
+// The surface of the last successful video mode, or null.
+extern SDL_Surface* screenSurface;
+
+// Starts SDL once, then sets a double-buffered width x height mode (full screen when
+// fullscreen == 1, OpenGL when opengl == 1). Ends the process through fatalError on failure.
+SDL_Surface* openVideo(int width, int height, int depth, int fullscreen, int opengl);
+
+// Releases screenSurface if there is one.
+void closeVideo();
+
+// ---- Diagnostics ----
 
 // Writes "[Vireo-Lunt2 Warning]:: Attention, <message>" and a newline to standard output.
 void warning(const char* message);
@@ -10,3 +27,16 @@ void warning(const char* message);
 // Shows the error box (title: message, body: "[OveltTools Error]"), releases the display
 // surface and ends the process with exit status -1.
 [[noreturn]] void fatalError(const char* message);
+
+// Shows a modal error box with one OK button and returns when the user closes it.
+// Without an X display it writes "title body" as one line to standard output instead.
+void showErrorBox(const char* title, const char* body);
+
+// ---- Token readers ----
+
+// Reads the next value enclosed in delimiter[0] from file. Returns a buffer shared by all
+// callers (at most 1023 characters), overwritten by the next call.
+const char* readDelimited(FILE* file, const char* delimiter);
+
+// Replaces every backslash of path by a slash; a null path is ignored.
+void toForwardSlashes(char* path);
