@@ -2,9 +2,18 @@
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 void warning(const char* message)
 {
     std::printf("[Vireo-Lunt2 Warning]:: Attention, <%s>\n", message);
     std::fflush(stdout);
+}
+
+// The message goes to the title and the fixed text to the body: the reverse of Scene::fatal.
+void fatalError(const char* message)
+{
+    showErrorBox(message, "[OveltTools Error]");
+    SDL_FreeSurface(screenSurface);
+    std::exit(-1);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/music.h"
@@ -35,8 +36,16 @@ void showErrorBox(const char* title, const char* body);
 // ---- Token readers ----
 
 // Reads the next value enclosed in delimiter[0] from file. Returns a buffer shared by all
-// callers (at most 1023 characters), overwritten by the next call.
+// callers (at most 1023 characters, a longer value is cut), overwritten by the next call.
 const char* readDelimited(FILE* file, const char* delimiter);
 
 // Replaces every backslash of path by a slash; a null path is ignored.
 void toForwardSlashes(char* path);
+
+// Reads the next white-space separated word into buffer (size bytes, terminator included).
+// A longer word is cut and its rest skipped. False, with an empty buffer, at the end of file.
+bool readWord(FILE* file, char* buffer, size_t size);
+
+// Reads an integer with base detection (leading 0 octal, 0x hexadecimal), clamped to the
+// int range. False, value untouched, when the next input is not a number.
+bool readInteger(FILE* file, int* value);

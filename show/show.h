@@ -1,0 +1,87 @@
+// Show driver: the configuration record, the text pages with their scroller, and the show
+// sequence that runs the three phases.
+#pragma once
+
+#include <cstdio>
+
+constexpr int kShowPathSize = 128;
+constexpr int kModuleCount = 12;
+
+// The configuration values: music modules, object and animation files, display mode.
+struct ShowConfig {
+    char moduleFiles[kModuleCount][kShowPathSize];
+    char interfaceLwoFile1[kShowPathSize];
+    char interfaceLwoFile2[kShowPathSize];
+    char mainModuleFile[kShowPathSize];
+    char villeZofFile[kShowPathSize];
+    char villeLwoFile[kShowPathSize];
+    char interfaceZofFile1[kShowPathSize];
+    char interfaceZofFile2[kShowPathSize];
+    bool fullscreen;
+};
+
+// ---- Configuration file ----
+
+// Fills config with the values used when the configuration file is missing.
+void applyBuiltInConfig(ShowConfig* config);
+
+// Reads a configuration from an open stream into config, whose fields all start empty.
+// False when the stream holds no "<Zelvanore_config_file>" word (config is then empty).
+bool readConfigStream(FILE* file, ShowConfig* config);
+
+// Reads "IMAGES/config-zelvanore.txt", or applies the built-in values when it cannot be
+// opened. A file without the opening tag ends the program through fatalError.
+void readShowConfig(ShowConfig* config);
+
+// The module that function key F(index + 1) chooses, or null when its entry is "NONE" or
+// the index is not a function key's.
+const char* moduleForKey(const ShowConfig& config, int index);
+
+// ---- Text pages ----
+
+constexpr int kTextLineSize = 256;
+
+// The pages of the text phase. Stored lines are owned; entry p * linesPerPage + l is line l
+// of page p. storedCount entries exist (some may be null); lineCount is the next entry
+// written, which "<Lines>" puts back to 0.
+struct TextPages {
+    int pageCount;
+    int linesPerPage;
+    int lineCount;
+    char** lines;
+    int storedCount;
+};
+
+// Per-frame state of the page scroller.
+struct TextScroller {
+    int scrollX;
+    int scrollSpeed;
+    int holdFrames;
+    int currentPage;
+};
+
+// Reads text pages from an open stream; pages must be empty (zero-filled) or released.
+void readTextPagesStream(FILE* file, TextPages* pages);
+
+// Reads "IMAGES/text-zelvanore.txt". A missing file leaves no pages and logs a warning.
+void readTextPages(TextPages* pages);
+
+// Frees every stored line and the table; pages is empty afterwards.
+void releaseTextPages(TextPages* pages);
+
+// Line l of page p, or null when that line was not read.
+const char* pageLine(const TextPages& pages, int page, int line);
+
+// The scroller at the start of the text phase.
+TextScroller startScroller();
+
+// Moves the scroller by one frame (turns, clamping, page changes).
+void stepScroller(TextScroller* scroller, int pageCount);
+
+// Screen y (from the top) of line l of a page.
+int pageLineY(int line);
+
+// ---- Show sequence ----
+
+// Runs the whole show: start-up, the three phases, shutdown. Returns the exit status.
+int runShow();
