@@ -1,0 +1,97 @@
+// lwinfo [--json] [--polygons] FILE: loads a LightWave object with loadObject and reports it.
+#include "tools/lwinfo/lwinfo.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct Arguments {
+    bool json = false;
+    ReportOptions report;
+    const char* path = nullptr;
+};
+
+bool parseArguments(int argc, char** argv, Arguments& args)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) args.json = true;
+        else if (std::strcmp(argv[i], "--polygons") == 0) args.report.polygons = true;
+        else if (argv[i][0] == '-' || args.path) return false;
+        else args.path = argv[i];
+    }
+    return args.path != nullptr;
+}
+
+// Marks an out-parameter that the loader left unwritten.
+constexpr uint32_t kUnsetId = 0xFFFFFFFFu;
+constexpr int kUnsetPos = -1;
+
+struct LoadResult {
+    Model* model = nullptr;
+    uint32_t failId = kUnsetId;
+    int failPos = kUnsetPos;
+    std::string log;  // the loader's console text, when captured
+};
+
+// Loads the file while the loader's console text goes into result.log instead of stdout,
+// so that a JSON report stays the only thing on stdout.
+LoadResult loadCapturingLog(const char* path)
+{
+    LoadResult result;
+    std::fflush(stdout);
+    FILE* capture = std::tmpfile();
+    int saved = capture ? dup(STDOUT_FILENO) : -1;
+    if (saved < 0 || dup2(fileno(capture), STDOUT_FILENO) < 0) {
+        if (saved >= 0) close(saved);
+        if (capture) std::fclose(capture);
+        result.model = loadObject(path, &result.failId, &result.failPos);
+        return result;
+    }
+    result.model = loadObject(path, &result.failId, &result.failPos);
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::rewind(capture);
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, capture)) > 0) result.log.append(buffer, n);
+    std::fclose(capture);
+    return result;
+}
+
+void printFailure(const char* path, const LoadResult& result)
+{
+    std::string id = result.failId == kUnsetId ? "-" : idText(result.failId);
+    std::string pos = result.failPos == kUnsetPos ? "-" : std::to_string(result.failPos);
+    std::fprintf(stderr, "lwinfo: cannot load %s: failId %s failPos %s\n", path, id.c_str(), pos.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Arguments args;
+    if (!parseArguments(argc, argv, args)) {
+        std::fprintf(stderr, "usage: lwinfo [--json] [--polygons] FILE\n");
+        return 2;
+    }
+    LoadResult result;
+    if (args.json) {
+        result = loadCapturingLog(args.path);
+    } else {
+        result.model = loadObject(args.path, &result.failId, &result.failPos);
+        std::fputs("\n", stdout);  // ends the loader's console line
+    }
+    if (!result.model) {
+        printFailure(args.path, result);
+        return 1;
+    }
+    std::string report = args.json ? jsonReport(*result.model, args.path, result.log, args.report)
+                                   : textReport(*result.model, args.path, args.report);
+    std::fputs(report.c_str(), stdout);
+    freeModel(result.model);
+    return 0;
+}
