@@ -1,0 +1,153 @@
+// Scene engine: the Scene with its object and surface tables, object import, LightWave
+// scene files, display lists, frame rendering and the bitmap font.
+#pragma once
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <cstdint>
+
+constexpr int maxSceneObjects = 1024;
+constexpr int maxSceneSurfaces = 512;
+constexpr int maxFontSlots = 64;
+constexpr int sceneTextureCount = maxSceneSurfaces + maxFontSlots;
+constexpr int objectNameSize = 32;   // 31 characters and the terminator
+constexpr int surfaceNameSize = 64;  // 63 characters and the terminator
+constexpr int sourcePathSize = 128;  // 127 characters and the terminator
+
+// The sourcePath of every entry that did not come from an object file.
+extern const char* const unallocatedSourcePath;
+
+// A position and three angles in degrees (about X, then Y, then Z).
+struct ObjectPose {
+    float position[3];
+    float unused[3];
+    float angles[3];
+};
+
+struct SceneSurface {
+    bool textured;
+    bool lighting;        // drawn in the additive pass
+    bool alphaZeroColor;  // black texels are transparent
+    GLuint textureName;
+    char name[surfaceNameSize];
+    bool hasImage;
+    float ambient[4];
+    float diffuse[4];
+    float specular[4];
+};
+
+// One polygon; every array has vertexCount entries (vertexUVs may be null).
+// Arrays are owned and allocated with malloc.
+struct ScenePolygon {
+    int* vertexRefs;        // index into the owning entry's points
+    float (*vertexUVs)[2];
+    float (*vertexNormals)[3];
+    int vertexCount;
+    SceneSurface* surface;  // an entry of the same Scene's surface table, or null
+};
+
+// One entry of the object table: the camera or one layer of a loaded object.
+// Arrays are owned and allocated with malloc.
+struct SceneObject {
+    bool hasGeometry;
+    ScenePolygon* polygons;
+    int polygonCount;
+    float (*points)[3];
+    int pointCount;
+    ObjectPose pose;
+    ObjectPose fromPose;
+    bool lookAt;
+    ObjectPose toPose;         // its position is the look-at target
+    ObjectPose* currentPose;   // the pose rendering and setObjectPose use: &pose
+    ObjectPose* frameTable;    // camera poses sampled from a scene file
+    int frameCount;
+    char name[objectNameSize];
+    char sourcePath[sourcePathSize];
+};
+
+class Scene {
+public:
+    // Needs an open SDL display with a current GL context; ends the program without one.
+    Scene();
+    virtual ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    SceneObject* camera;
+    SceneObject* objects[maxSceneObjects];
+    SceneSurface surfaces[maxSceneSurfaces];
+    GLuint* textureNames;
+    int surfaceCount;  // filled surface entries are 1 .. surfaceCount
+    int objectCount;
+    char* sceneName;
+    int previewLastFrame;
+    int previewFirstFrame;
+    float pixelRatio;
+    SDL_Surface* videoSurface;
+    bool listsBuilt;
+    GLuint objectListBase;
+    float fontCellSize;
+    GLuint fontLists[maxFontSlots];
+    GLuint fontTextures[maxFontSlots];
+    bool fontSlotUsed[maxFontSlots];
+    // Process-unique number of this Scene, so a holder of a Scene pointer can tell
+    // whether the Scene it was given still exists (see sceneIsAlive).
+    std::uint64_t serial;
+
+    // Table operations.
+    SceneObject* addObject(const char* name);  // null name: "Empty %i"; null when full
+    SceneObject* findObject(const char* name);
+    SceneSurface* addSurface(const char* name); // null when the name exists or the table is full
+    SceneSurface* findSurface(const char* name);
+    void setObjectPose(SceneObject* object, float x, float y, float z, float ax, float ay, float az);
+    void setObjectTarget(SceneObject* object, float x, float y, float z);
+    void clearObjectTarget(SceneObject* object);
+    void releaseGLResources();
+
+    // Reads an object file ("FORM") or a LightWave scene file ("LWSC"). True when an object
+    // was imported or a scene file read to its end.
+    bool loadFile(const char* path);
+
+    // Compiles one display list per object entry (opaque pass, then additive pass).
+    void buildDisplayLists();
+
+    // Sets projection and view from the camera entry and calls every object list.
+    void render();
+
+    // Bitmap font: n is the slot, the cells per row and column, and the glyph size in pixels.
+    SDL_Surface* loadImage(const char* path);  // caller frees the result
+    void loadFont(const char* path, int n, float advance);
+    void drawText(int x, int y, int n, const char* text);
+
+    // Message box (body: message), then exit status -1.
+    [[noreturn]] static void fatal(const char* message);
+    static void logError(const char* message);
+    static void logInfo(const char* message);
+};
+
+// True while the Scene with that address and serial has not been destroyed.
+bool sceneIsAlive(const Scene* scene, std::uint64_t serial);
+
+// ---- LightWave scene files, without GL ----
+
+// What a scene-file read writes into. Scene::loadFile fills it from its own fields; it can
+// also be used on its own (tests, fuzzing).
+struct SceneFileTarget {
+    int* previewFirstFrame;
+    int* previewLastFrame;
+    SceneObject** camera;  // the entry that receives the sampled camera motion
+    bool (*loadObject)(void* context, const char* path);
+    void* context;
+};
+
+enum class SceneFileResult { Read, CannotOpen, FrameTableFailed };
+
+// Longest frame table a scene file may ask for (about 4.8 hours at 60 frames a second).
+constexpr int maxSceneFrames = 1 << 20;
+
+// Reads the scene file at path (after its "LWSC" magic was checked) into target.
+SceneFileResult readSceneFile(const char* path, const SceneFileTarget& target);
+
+// Frees the arrays of one entry and the entry itself (entries are malloc'ed).
+void freeSceneObject(SceneObject* object);

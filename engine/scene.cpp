@@ -1,0 +1,255 @@
+// The Scene: construction with its default contents and GL state, destruction, the object
+// and surface tables, the pose operations and the engine's messages.
+#include "engine/engine.h"
+
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+const char* const unallocatedSourcePath = "-xxx.Tarvelin3DV3-Unallocated.xxx-";
+
+namespace {
+
+// Shared by every Scene of the process: unnamed entries are numbered across Scenes.
+int unnamedEntryCounter = 0;
+
+std::uint64_t nextSceneSerial = 1;
+std::vector<const Scene*> liveScenes;
+
+void zeroPose(ObjectPose& pose)
+{
+    std::memset(&pose, 0, sizeof pose);
+}
+
+void freePolygon(ScenePolygon& polygon)
+{
+    std::free(polygon.vertexNormals);
+    std::free(polygon.vertexRefs);
+    std::free(polygon.vertexUVs);
+}
+
+void setInitialGLState()
+{
+    glEnable(GL_DEPTH_TEST);
+    // Front faces are culled: the object files wind their faces the other way round.
+    glCullFace(GL_FRONT);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+void freeSceneObject(SceneObject* object)
+{
+    if (!object)
+        return;
+    for (int i = 0; i < object->polygonCount && object->polygons; ++i)
+        freePolygon(object->polygons[i]);
+    std::free(object->polygons);
+    std::free(object->points);
+    std::free(object->frameTable);
+    std::free(object);
+}
+
+bool sceneIsAlive(const Scene* scene, std::uint64_t serial)
+{
+    if (!scene)
+        return false;
+    // The address alone is not enough: a new Scene may be allocated where a destroyed one was.
+    bool listed = std::find(liveScenes.begin(), liveScenes.end(), scene) != liveScenes.end();
+    return listed && scene->serial == serial;
+}
+
+Scene::Scene()
+{
+    videoSurface = SDL_GetVideoSurface();
+    if (!videoSurface)
+        fatal(" Sortie Video indisponible ");
+    sceneName = strdup("Solbraune, Tarvelin3DV3 Scene Par defaut");
+
+    objectCount = 0;
+    std::memset(objects, 0, sizeof objects);
+    std::memset(surfaces, 0, sizeof surfaces);
+
+    camera = addObject("camera");
+    if (!camera)
+        fatal("Saturation d'allocation d'objets");
+
+    pixelRatio = static_cast<float>(videoSurface->w) / static_cast<float>(videoSurface->h);
+
+    std::memset(fontTextures, 0, sizeof fontTextures);
+    std::memset(fontLists, 0, sizeof fontLists);
+    textureNames = static_cast<GLuint*>(std::calloc(sceneTextureCount, sizeof(GLuint)));
+    if (textureNames) {
+        glGenTextures(sceneTextureCount, textureNames);
+        for (int i = 0; i < maxSceneSurfaces; ++i)
+            surfaces[i].textureName = textureNames[i];
+        for (int j = 0; j < maxFontSlots; ++j)
+            fontTextures[j] = textureNames[maxSceneSurfaces + j];
+    }
+
+    surfaceCount = 0;
+    listsBuilt = false;
+    previewFirstFrame = 0;
+    previewLastFrame = 0;
+    objectListBase = glGenLists(maxSceneObjects);
+    fontCellSize = 0.0f;
+    std::memset(fontSlotUsed, 0, sizeof fontSlotUsed);
+
+    setInitialGLState();
+
+    serial = nextSceneSerial++;
+    liveScenes.push_back(this);
+    logInfo(" est parmis nous ");
+}
+
+Scene::~Scene()
+{
+    logInfo(" nous quitte ");
+    liveScenes.erase(std::remove(liveScenes.begin(), liveScenes.end(), this), liveScenes.end());
+
+    std::free(sceneName);
+    sceneName = nullptr;
+    // The camera is one of the entries and is released with them.
+    for (int i = 0; i < objectCount; ++i) {
+        freeSceneObject(objects[i]);
+        objects[i] = nullptr;
+    }
+    objectCount = 0;
+    camera = nullptr;
+    releaseGLResources();
+}
+
+void Scene::releaseGLResources()
+{
+    // Object lists are given back only when they were compiled.
+    if (listsBuilt) {
+        glDeleteLists(objectListBase, maxSceneObjects);
+        listsBuilt = false;
+    }
+    for (int j = 0; j < maxFontSlots; ++j) {
+        if (fontSlotUsed[j]) {
+            fontSlotUsed[j] = false;
+            glDeleteLists(fontLists[j], 256);
+        }
+    }
+    if (textureNames) {
+        glDeleteTextures(sceneTextureCount, textureNames);
+        std::free(textureNames);
+        textureNames = nullptr;
+    }
+}
+
+SceneObject* Scene::addObject(const char* name)
+{
+    if (objectCount >= maxSceneObjects)
+        return nullptr;
+    auto* entry = static_cast<SceneObject*>(std::calloc(1, sizeof(SceneObject)));
+    if (!entry)
+        return nullptr;
+
+    if (!name)
+        std::snprintf(entry->name, sizeof entry->name, "Empty %i", unnamedEntryCounter++);
+    else
+        std::snprintf(entry->name, sizeof entry->name, "%s", name);
+
+    zeroPose(entry->pose);
+    zeroPose(entry->fromPose);
+    zeroPose(entry->toPose);
+    entry->currentPose = &entry->pose;
+    std::snprintf(entry->sourcePath, sizeof entry->sourcePath, "%s", unallocatedSourcePath);
+
+    objects[objectCount++] = entry;
+    return entry;
+}
+
+SceneObject* Scene::findObject(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (int i = 0; i < objectCount; ++i) {
+        if (std::strcmp(objects[i]->name, name) == 0)
+            return objects[i];
+    }
+    return nullptr;
+}
+
+SceneSurface* Scene::addSurface(const char* name)
+{
+    if (!name || findSurface(name))
+        return nullptr;
+    // Entry 511 is the last one that owns a texture name; entry 0 is never filled.
+    if (surfaceCount >= maxSceneSurfaces - 1) {
+        logError(" MAXIMUM  de Surfaces depasse ");
+        return nullptr;
+    }
+    SceneSurface& entry = surfaces[++surfaceCount];
+    std::snprintf(entry.name, sizeof entry.name, "%s", name);
+    return &entry;
+}
+
+SceneSurface* Scene::findSurface(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (int i = 1; i <= surfaceCount; ++i) {
+        if (std::strcmp(surfaces[i].name, name) == 0)
+            return &surfaces[i];
+    }
+    return nullptr;
+}
+
+void Scene::setObjectPose(SceneObject* object, float x, float y, float z, float ax, float ay, float az)
+{
+    if (!object || !object->currentPose)
+        return;
+    ObjectPose& pose = *object->currentPose;
+    pose.position[0] = x;
+    pose.position[1] = y;
+    pose.position[2] = z;
+    pose.angles[0] = ax;
+    pose.angles[1] = ay;
+    pose.angles[2] = az;
+}
+
+void Scene::setObjectTarget(SceneObject* object, float x, float y, float z)
+{
+    if (!object)
+        return;
+    object->toPose.position[0] = x;
+    object->toPose.position[1] = y;
+    object->toPose.position[2] = z;
+    object->toPose.angles[0] = 0.0f;
+    object->toPose.angles[1] = 0.0f;
+    object->toPose.angles[2] = 0.0f;
+    object->lookAt = true;
+}
+
+void Scene::clearObjectTarget(SceneObject* object)
+{
+    if (object)
+        object->lookAt = false;
+}
+
+void Scene::fatal(const char* message)
+{
+    showErrorBox("Tarvelin3D-V3.0:: Gros Bleme", message);
+    std::exit(-1);
+}
+
+void Scene::logError(const char* message)
+{
+    std::printf("Tarvelin3DV3:: %s\n", message);
+    std::fflush(stdout);
+}
+
+void Scene::logInfo(const char* message)
+{
+    std::printf("Tarvelin3DV3:: %s\n", message);
+    std::fflush(stdout);
+}

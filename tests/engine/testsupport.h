@@ -1,0 +1,35 @@
+// Shared by the engine and animation tests: a 640x480 GL window, captured log output,
+// scratch files and pixel read-back.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Opens the 640x480 OpenGL window once per process (under Xvfb in the test run).
+void openTestWindow();
+
+// A fresh scratch directory for this process; files are written below it.
+const std::string& scratchDir();
+std::string scratchPath(const std::string& name);
+void writeTextFile(const std::string& path, const std::string& text);
+std::string readTextFile(const std::string& path);
+
+// Saves an RGB image of w x h pixels (first row at the top) as a BMP that SDL_image reads.
+void writeRgbBmp(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgb);
+
+// Standard output written between the two calls, as text.
+void startCapture();
+std::string stopCapture();
+
+struct Rgb {
+    int r, g, b;
+};
+// The colour at (x, y) of the back buffer, y counted from the top edge.
+Rgb pixelAt(int x, int y);
+// The whole back buffer as RGB rows, top row first.
+std::vector<std::uint8_t> readFrame();
+// Saves the back buffer as a PNG file for a look at it.
+void saveFramePng(const std::string& path);
