@@ -2,6 +2,7 @@
 // sequence that runs the three phases.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 
 constexpr int kShowPathSize = 128;
@@ -80,6 +81,22 @@ void stepScroller(TextScroller* scroller, int pageCount);
 
 // Screen y (from the top) of line l of a page.
 int pageLineY(int line);
+
+// How many lines of page p the table can hold entries for: lines at and after it are not
+// stored. 0 when the page does not exist.
+int pageLinesStored(const TextPages& pages, int page);
+
+// ---- Frame pacing ----
+
+// When the previous frame started; running is false before the first frame.
+struct FramePacer {
+    std::chrono::steady_clock::time_point lastStart;
+    bool running;
+};
+
+// Waits until 1/animSpeed seconds (animSpeed <= 0 counts as 60) have passed since the
+// previous frame started, then marks the start of the new one.
+void waitForNextFrame(FramePacer* pacer, int animSpeed);
 
 // ---- Show sequence ----
 

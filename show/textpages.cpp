@@ -142,3 +142,14 @@ int pageLineY(int line)
 {
     return 50 + 15 * line;
 }
+
+int pageLinesStored(const TextPages& pages, int page)
+{
+    if (page < 0 || page >= pages.pageCount || pages.linesPerPage <= 0)
+        return 0;
+    const long long first = static_cast<long long>(page) * pages.linesPerPage;
+    const long long available = pages.storedCount - first;
+    if (available <= 0)
+        return 0;
+    return available < pages.linesPerPage ? static_cast<int>(available) : pages.linesPerPage;
+}

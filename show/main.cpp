@@ -1,0 +1,16 @@
+// Entry routine of the show.
+#include "show/show.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+int main(int argc, char* argv[])
+{
+    (void)argc;
+    (void)argv;
+    // SDL's start-up layer shuts SDL down at process exit on the platforms that have one;
+    // here the entry routine takes its place, also for the exits of the fatal boxes.
+    std::atexit(SDL_Quit);
+    return runShow();
+}

@@ -1,0 +1,159 @@
+// The show sequence: start-up, the city, interface and text phases with their frame loops
+// and key handling, and shutdown.
+#include "show/show.h"
+
+#include "animation/animation.h"
+#include "engine/engine.h"
+#include "platform/platform.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <new>
+
+namespace {
+
+constexpr char kFontPath[] = "IMAGES/Font.bmp";
+constexpr int kFontSlot = 16;
+constexpr float kFontAdvance = 9.0f;
+
+enum class LoopForm { Plain, Text };
+
+// Everything the phases share for the whole run.
+struct ShowState {
+    ShowConfig config;
+    MotionPlayer* player;
+    Scene* scene;
+    TextPages pages;
+    TextScroller scroller;
+    FramePacer pacer;
+    bool stopRequested;
+};
+
+// A Scene that cannot be allocated leaves nothing to show: the show ends like any other
+// exhausted engine table.
+Scene* createScene()
+{
+    Scene* scene = new (std::nothrow) Scene;
+    if (!scene)
+        fatalError("Saturation d'allocation d'objets");
+    return scene;
+}
+
+void destroyScene(ShowState& show)
+{
+    delete show.scene;
+    show.scene = nullptr;
+}
+
+void drawTextPage(ShowState& show)
+{
+    const int page = show.scroller.currentPage;
+    const int lines = pageLinesStored(show.pages, page);
+    for (int line = 0; line < lines; ++line) {
+        if (const char* text = pageLine(show.pages, page, line))
+            show.scene->drawText(show.scroller.scrollX, pageLineY(line), kFontSlot, text);
+    }
+}
+
+void handleKey(ShowState& show, LoopForm form, SDLKey key)
+{
+    if (form == LoopForm::Plain) {
+        show.stopRequested = true;
+        return;
+    }
+    if (key == SDLK_ESCAPE) {
+        show.stopRequested = true;
+    } else if (key >= SDLK_F1 && key <= SDLK_F12) {
+        if (const char* module = moduleForKey(show.config, key - SDLK_F1))
+            playModule(module);
+    }
+}
+
+void drainEvents(ShowState& show, LoopForm form)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYDOWN)
+            handleKey(show, form, event.key.keysym.sym);
+    }
+}
+
+// One clear, one advance, one render, (text form) one scroller step, one swap and one
+// drain of the event queue per frame; the frame starts no sooner than the animation speed allows.
+void runFrameLoop(ShowState& show, LoopForm form)
+{
+    bool phaseFinished = false;
+    while (!phaseFinished) {
+        waitForNextFrame(&show.pacer, show.player->animSpeed);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!show.player->advance())
+            phaseFinished = true;
+        show.scene->render();
+        if (form == LoopForm::Text) {
+            stepScroller(&show.scroller, show.pages.pageCount);
+            drawTextPage(show);
+        }
+        SDL_GL_SwapBuffers();
+        drainEvents(show, form);
+        if (show.stopRequested)
+            break;
+    }
+}
+
+void runCityPhase(ShowState& show)
+{
+    show.scene = createScene();
+    show.scene->loadFile(show.config.villeLwoFile);
+    show.scene->loadFont(kFontPath, kFontSlot, kFontAdvance);
+    show.player->load(show.scene, &show.scene->camera, show.config.villeZofFile);
+    playModule(show.config.mainModuleFile);
+    runFrameLoop(show, LoopForm::Plain);
+    destroyScene(show);
+}
+
+void runInterfacePhase(ShowState& show)
+{
+    show.scene = createScene();
+    show.scene->loadFile(show.config.interfaceLwoFile1);
+    show.player->load(show.scene, &show.scene->camera, show.config.interfaceZofFile1);
+    show.scene->loadFont(kFontPath, kFontSlot, kFontAdvance);
+    show.player->setLooping(false);
+    runFrameLoop(show, LoopForm::Plain);
+}
+
+void runTextPhase(ShowState& show)
+{
+    readTextPages(&show.pages);
+    show.scroller = startScroller();
+    show.player->resizeKeys(1);
+    show.player->load(show.scene, &show.scene->camera, show.config.interfaceZofFile2);
+    show.player->setLooping(true);
+    runFrameLoop(show, LoopForm::Text);
+}
+
+void shutDown(ShowState& show)
+{
+    destroyScene(show);
+    releaseTextPages(&show.pages);
+    stopMusic();
+    closeVideo();
+}
+
+}  // namespace
+
+int runShow()
+{
+    MotionPlayer player;
+    ShowState show{};
+    show.player = &player;
+    readShowConfig(&show.config);
+    openVideo(640, 480, 0, show.config.fullscreen, true);
+    startMusic();
+
+    runCityPhase(show);
+    runInterfacePhase(show);
+    runTextPhase(show);
+    shutDown(show);
+    return 0;
+}

@@ -1,0 +1,59 @@
+// The SDL window: mode flags, the second open, closing, and the two fatal failures.
+#include "platform/platform.h"
+#include "tests/platform/childprocess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST(Video, OpensAWindowedOpenGLSurfaceAndReleasesItOnce)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    ChildRun run = startChild([] {
+        SDL_Surface* first = openVideo(640, 480, 0, 0, 1);
+        std::printf("%d %d %d %d\n", first->w, first->h, (first->flags & SDL_OPENGL) != 0,
+                    (first->flags & SDL_FULLSCREEN) != 0);
+        // A second open asks for the new mode without starting SDL again.
+        SDL_Surface* second = openVideo(320, 240, 0, 0, 1);
+        std::printf("%d %d %d\n", second->w, second->h, second == screenSurface);
+        closeVideo();
+        std::printf("%d\n", screenSurface == nullptr);
+        closeVideo();
+        SDL_Quit();
+    });
+    std::string output;
+    EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), 0);
+    EXPECT_EQ(output, "640 480 1 0\n320 240 1\n1\n");
+}
+
+TEST(Video, CountsFlagsAsTrueOnlyWhenTheyEqualOne)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    ChildRun run = startChild([] {
+        SDL_Surface* surface = openVideo(64, 48, 0, 2, 2);
+        std::printf("%d %d\n", (surface->flags & SDL_OPENGL) != 0, (surface->flags & SDL_FULLSCREEN) != 0);
+        SDL_Quit();
+    });
+    std::string output;
+    EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), 0);
+    EXPECT_EQ(output, "0 0\n");
+}
+
+TEST(Video, NoDisplayEndsThroughTheFatalBox)
+{
+    ChildRun run = startChild([] {
+        unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        openVideo(640, 480, 0, 0, 1);
+        std::printf("not reached\n");
+    });
+    std::string output;
+    EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), 255);
+    EXPECT_EQ(output, "Init Librairie SDL Impossible [OveltTools Error]\n");
+}
+
+}  // namespace
