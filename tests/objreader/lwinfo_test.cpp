@@ -1,0 +1,202 @@
+// The lwinfo tool, run as a program: its JSON and text reports, failure line and exit status.
+#include "tests/objreader/fixture.h"
+#include "tests/objreader/json_value.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace lwo;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ToolRun runLwinfo(const std::string& arguments)
+{
+    std::string out = tempPath("lwinfo.out"), err = tempPath("lwinfo.err");
+    std::string command = std::string(LWINFO_PATH) + " " + arguments + " >" + out + " 2>" + err;
+    int raw = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readText(out);
+    run.err = readText(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return run;
+}
+
+// Writes the file and runs lwinfo on it; the file stays for the caller's own loadObject.
+ToolRun runOn(const Bytes& file, const std::string& name, const std::string& options)
+{
+    EXPECT_TRUE(writeFile(tempPath(name), file));
+    return runLwinfo(options + " " + tempPath(name));
+}
+
+void expectFloats(const JsonValue& array, const float* expected, int n, const char* what)
+{
+    ASSERT_EQ(array.items.size(), size_t(n)) << what;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(float(array[i].number), expected[i]) << what << " " << i;
+}
+
+TEST(Lwinfo, JsonSummaryOfARichObject)
+{
+    ToolRun run = runOn(writeLwo2(richObject()), "rich.lwo", "--json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::optional<JsonValue> json = parseJson(run.out);
+    ASSERT_TRUE(json) << run.out;
+    const JsonValue& j = *json;
+    EXPECT_EQ(j["form"].text, "LWO2");
+    EXPECT_EQ(j["log"].text, "Load " + tempPath("rich.lwo") + "  LightWave 6.xx Format ");
+
+    ASSERT_EQ(j["layers"].items.size(), 2u);
+    const JsonValue& main = j["layers"][0];
+    EXPECT_EQ(main["name"].text, "main");
+    EXPECT_EQ(main["points"].number, 12);
+    EXPECT_EQ(main["polygons"].number, 7);
+    EXPECT_EQ(main["corners"].number, 27);
+    const float box[6] = {-1, -1, -1, 3, 1, 1};
+    expectFloats(main["bbox"], box, 6, "bbox");
+    const JsonValue& uv = main["vmaps"][0];
+    EXPECT_EQ(uv["type"].text, "TXUV");
+    EXPECT_EQ(uv["dim"].number, 2);
+    EXPECT_EQ(uv["count"].number, 12);
+    EXPECT_EQ(main["vmaps"][1]["perPolygon"].number, 1);
+    EXPECT_EQ(j["layers"][1]["parent"].number, 0);
+    EXPECT_EQ(j["layers"][1]["index"].number, 1);
+
+    ASSERT_EQ(j["surfaces"].items.size(), 3u);
+    const JsonValue& body = j["surfaces"][0];
+    EXPECT_EQ(body["name"].text, "Body");
+    EXPECT_EQ(float(body["smoothingAngle"].number), 1.5707964f);
+    EXPECT_EQ(body["sidedness"].number, 3);
+    const JsonValue& texture = body["colorTexture"];
+    EXPECT_EQ(texture["type"].text, "IMAP");
+    EXPECT_EQ(texture["projection"].number, 1);
+    EXPECT_EQ(texture["clip"].number, 1);
+    const float size[3] = {2, 2, 2};
+    expectFloats(texture["size"], size, 3, "size");
+    EXPECT_EQ(j["surfaces"][1]["colorTexture"].kind, JsonValue::Null);
+    const float bareGrey[3] = {0.78431f, 0.78431f, 0.78431f};
+    expectFloats(j["surfaces"][2]["color"], bareGrey, 3, "default colour");
+
+    EXPECT_EQ(j["clips"][0]["type"].text, "STIL");
+    EXPECT_EQ(j["clips"][0]["name"].text, "IMAGES/body.png");
+    EXPECT_EQ(j["clips"][1]["index"].number, 2);
+    EXPECT_EQ(j["clips"][1]["name"].text, "frames/img");
+    EXPECT_EQ(j["envelopes"][0]["index"].number, 1);
+    EXPECT_EQ(j["envelopes"][0]["keys"].number, 3);
+    std::remove(tempPath("rich.lwo").c_str());
+}
+
+// Every polygon's values survive the trip through the printed numbers bit for bit.
+TEST(Lwinfo, PolygonListRoundTripsTheModel)
+{
+    ToolRun run = runOn(writeLwo2(richObject()), "polygons.lwo", "--json --polygons");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::optional<JsonValue> json = parseJson(run.out);
+    ASSERT_TRUE(json);
+    Loaded loaded = loadPath(tempPath("polygons.lwo"));
+    std::remove(tempPath("polygons.lwo").c_str());
+    ASSERT_NE(loaded.model, nullptr);
+    const ModelLayer* layer = loaded.model->layers;
+    for (size_t l = 0; layer; layer = layer->next, ++l) {
+        const JsonValue& list = (*json)["layers"][l]["polygonList"];
+        ASSERT_EQ(list.items.size(), size_t(layer->polygons.count));
+        for (int i = 0; i < layer->polygons.count; ++i) {
+            const ModelPolygon& p = layer->polygons.items[i];
+            const JsonValue& jp = list[size_t(i)];
+            EXPECT_EQ(jp["surface"].text, p.surface->name);
+            expectFloats(jp["normal"], p.normal, 3, "normal");
+            ASSERT_EQ(jp["points"].items.size(), size_t(p.cornerCount));
+            for (int c = 0; c < p.cornerCount; ++c) {
+                EXPECT_EQ(jp["points"][size_t(c)].number, p.corners[c].point);
+                expectFloats(jp["cornerNormals"][size_t(c)], p.corners[c].normal, 3, "corner normal");
+                if (p.texCoords) expectFloats(jp["texCoords"][size_t(c)], p.texCoords + 2 * c, 2, "uv");
+            }
+            EXPECT_EQ(jp["texCoords"].kind == JsonValue::Null, p.texCoords == nullptr) << i;
+        }
+    }
+}
+
+TEST(Lwinfo, OddNamesAndNumbersStayValidJson)
+{
+    Object object;
+    Layer layer;
+    layer.name = "quote \" back \\ caf\xE9";
+    addQuad(layer, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, tagIndex(object, "S"));
+    object.layers.push_back(layer);
+    Surface surface = plainSurface("S", {1, 1, 1});
+    surface.subChunks.push_back(smoothingSub(std::numeric_limits<float>::infinity()));
+    object.surfaces.push_back(surface);
+    ToolRun run = runOn(writeLwo2(object), "odd.lwo", "--json");
+    std::remove(tempPath("odd.lwo").c_str());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::optional<JsonValue> json = parseJson(run.out);
+    ASSERT_TRUE(json) << run.out;
+    EXPECT_EQ((*json)["layers"][0]["name"].text, layer.name);
+    EXPECT_EQ((*json)["surfaces"][0]["smoothingAngle"].kind, JsonValue::Null);
+}
+
+TEST(Lwinfo, OlderFormAndTextReport)
+{
+    ToolRun json = runOn(writeLwob(richLwobObject()), "old.lwo", "--json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    std::optional<JsonValue> parsed = parseJson(json.out);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ((*parsed)["form"].text, "LWOB");
+    EXPECT_EQ((*parsed)["envelopes"].items.size(), 3u);
+
+    ToolRun text = runLwinfo(tempPath("old.lwo"));
+    std::remove(tempPath("old.lwo").c_str());
+    ASSERT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.rfind("Load " + tempPath("old.lwo") + "  LightWave 5.xx Format \n", 0), 0u) << text.out;
+    EXPECT_NE(text.out.find("\nform LWOB\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nsurface \"Hull\" color 1 "), std::string::npos) << text.out;
+}
+
+TEST(Lwinfo, FailureLineAndStatus)
+{
+    Bytes broken = writeLwo2(richObject());
+    ChunkSpan surf = *findChunk(broken, makeId("SURF"));
+    setChunkSize(broken, surf, surf.size + 0x1000);
+    Loaded expected = loadBytes(broken, "broken-ref.lwo");
+    ASSERT_EQ(expected.model, nullptr);
+    std::string path = tempPath("broken.lwo");
+    std::string line = "lwinfo: cannot load " + path + ": failId " + idName(expected.failId) + " failPos " +
+                       std::to_string(expected.failPos) + "\n";
+    for (const char* options : {"--json", "", "--polygons"}) {
+        ToolRun run = runOn(broken, "broken.lwo", options);
+        EXPECT_EQ(run.status, 1) << options;
+        EXPECT_EQ(run.err, line) << options;
+        if (std::string(options) == "--json") {
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    std::remove(path.c_str());
+
+    ToolRun missing = runLwinfo("--json " + tempPath("missing.lwo"));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "lwinfo: cannot load " + tempPath("missing.lwo") + ": failId - failPos -\n");
+    EXPECT_EQ(runLwinfo("").status, 2);
+    EXPECT_EQ(runLwinfo("--bogus x.lwo").status, 2);
+}
+
+}  // namespace
