@@ -30,13 +30,9 @@ std::string tempPath(const std::string& name);
 Loaded loadBytes(const lwo::Bytes& bytes, const std::string& name = "fixture.lwo");
 Loaded loadPath(const std::string& path);
 
-// An LWO2 object that uses every chunk kind the reader handles: two layers (the second with
-// a BBOX and a parent), TAGS with a tag that has no SURF, PTAG of the three kinds, a VMAP and
-// a VMAD, an envelope, a still and a sequence clip, and surfaces with image, procedural,
-// gradient and shader blocks.
-lwo::Object richObject();
-// An LWOB object with detail polygons, two surfaces and texture sub-chunks of every kind.
-lwo::LwobObject richLwobObject();
+// The writer's sample objects that use every chunk kind (tools/lwowriter/samples.cpp).
+inline lwo::Object richObject() { return lwo::everyChunkSample(); }
+inline lwo::LwobObject richLwobObject() { return lwo::everyChunkLwobSample(); }
 
 // Walks a list of any Model record type.
 template <typename T>

@@ -292,6 +292,20 @@ SubChunk lwobColorSub(uint32_t id, uint8_t r, uint8_t g, uint8_t b);   // e.g. T
 SubChunk lwobNameSub(uint32_t id, const std::string& name);
 
 // ---------------------------------------------------------------------------------------------
+// Sample objects (for lwosample, fuzz seeds and tests).
+
+// A textured crate (cubic image map, smoothing) on a plain floor, with a planar TXUV map.
+Object crateSample();
+// Every chunk kind the reader handles: two layers (the second with a BBOX and a parent),
+// TAGS with a tag that has no SURF ("Bare"), PTAG of the three kinds, a VMAP and a VMAD, an
+// envelope with keys out of time order and a TCB span, a still and a sequence clip, and
+// surfaces with image (cylindrical on Y), procedural, gradient and shader blocks.
+Object everyChunkSample();
+// An LWOB object with detail polygons, two surfaces, a surface name without a SURF chunk and
+// texture sub-chunks of every kind (images as still and sequence clips, a velocity).
+LwobObject everyChunkLwobSample();
+
+// ---------------------------------------------------------------------------------------------
 // Breaking finished files.
 
 struct ChunkSpan {

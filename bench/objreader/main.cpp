@@ -1,0 +1,202 @@
+// bench_objreader: times loadObject + freeModel on a generated grid of a million quads, and
+// runs Debian's `assimp info FILE -r -s` on the same file for comparison.
+//
+// usage: bench_objreader [--quads N] [--runs R] [--file PATH] [--no-assimp]
+#include "bench/objreader/grid.h"
+#include "objreader/objreader.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Options {
+    uint32_t quads = 1000000;
+    int runs = 5;
+    std::string file;
+    bool keepFile = false;
+    bool assimp = true;
+};
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--quads" && hasValue) options.quads = uint32_t(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--runs" && hasValue) options.runs = std::atoi(argv[++i]);
+        else if (arg == "--file" && hasValue) options.file = argv[++i], options.keepFile = true;
+        else if (arg == "--no-assimp") options.assimp = false;
+        else return false;
+    }
+    if (options.file.empty()) options.file = "/tmp/zelva-bench-grid-" + std::to_string(getpid()) + ".lwo";
+    return options.quads > 0 && options.runs > 0;
+}
+
+double nowMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double peakMb(const rusage& usage) { return usage.ru_maxrss / 1024.0; }  // ru_maxrss is in KiB
+
+// Writes the grid file in a child process, so that the generator's memory does not count
+// towards this process's peak.
+bool generateFile(const Options& options)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        uint32_t side = uint32_t(std::ceil(std::sqrt(double(options.quads))));
+        uint32_t rows = (options.quads + side - 1) / side;
+        bool ok = lwo::writeFile(options.file, lwo::writeLwo2(gridObject(side, rows)));
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Median time of reading the whole file into memory, the floor under any loader.
+double readFileMs(const Options& options, size_t size)
+{
+    std::vector<double> times;
+    std::vector<char> buffer(size);
+    for (int run = 0; run < options.runs; ++run) {
+        double start = nowMs();
+        FILE* file = std::fopen(options.file.c_str(), "rb");
+        if (!file) return -1;
+        size_t got = std::fread(buffer.data(), 1, size, file);
+        std::fclose(file);
+        times.push_back(nowMs() - start);
+        if (got != size) return -1;
+    }
+    return median(times);
+}
+
+// Times loadObject + freeModel; the loader's console text goes to /dev/null meanwhile.
+bool timeLoads(const Options& options, std::vector<double>& times, int& polygons)
+{
+    std::fflush(stdout);
+    int saved = dup(STDOUT_FILENO);
+    int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDOUT_FILENO);
+    bool ok = true;
+    for (int run = 0; run < options.runs && ok; ++run) {
+        double start = nowMs();
+        Model* model = loadObject(options.file.c_str(), nullptr, nullptr);
+        if (model) polygons = model->layers->polygons.count;
+        freeModel(model);
+        times.push_back(nowMs() - start);
+        ok = model != nullptr;
+    }
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(devNull);
+    return ok;
+}
+
+std::string findInPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+// Runs `assimp info FILE -r -s` once; its wall time and peak memory.
+bool runAssimp(const std::string& assimp, const std::string& file, double& ms, double& mb)
+{
+    double start = nowMs();
+    pid_t child = fork();
+    if (child == 0) {
+        int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        execl(assimp.c_str(), "assimp", "info", file.c_str(), "-r", "-s", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) return false;
+    ms = nowMs() - start;
+    mb = peakMb(usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: bench_objreader [--quads N] [--runs R] [--file PATH] [--no-assimp]\n");
+        return 2;
+    }
+    if (!generateFile(options)) {
+        std::fprintf(stderr, "bench_objreader: cannot write %s\n", options.file.c_str());
+        return 1;
+    }
+    struct stat info{};
+    stat(options.file.c_str(), &info);
+    double fileMb = info.st_size / (1024.0 * 1024.0);
+    std::printf("file %s: %.1f MB\n", options.file.c_str(), fileMb);
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    std::vector<double> times;
+    int polygons = 0;
+    if (!timeLoads(options, times, polygons)) {
+        std::fprintf(stderr, "bench_objreader: loadObject failed on %s\n", options.file.c_str());
+        return 1;
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    double loadMs = median(times);
+    std::printf("loadObject + freeModel: %d quads, median %.1f ms of %d runs (%.1f MB/s), "
+                "peak memory %.1f MB (%.1f MB before loading)\n",
+                polygons, loadMs, options.runs, fileMb / (loadMs / 1000), peakMb(after), peakMb(before));
+    double readMs = readFileMs(options, size_t(info.st_size));
+    std::printf("reading the file alone: median %.1f ms (%.1f%% of the load)\n", readMs, 100 * readMs / loadMs);
+
+    if (options.assimp) {
+        std::string assimp = findInPath("assimp");
+        double ms = 0, mb = 0;
+        if (assimp.empty()) {
+            std::printf("assimp: not installed (package assimp-utils); comparison skipped\n");
+        } else if (!runAssimp(assimp, options.file, ms, mb)) {
+            std::printf("assimp info FILE -r -s: failed on this file; comparison skipped\n");
+        } else {
+            std::printf("assimp info FILE -r -s: %.1f ms, peak memory %.1f MB\n", ms, mb);
+            std::printf("loadObject is %.1f times faster and uses %.2f times the memory\n", ms / loadMs,
+                        peakMb(after) / mb);
+        }
+    }
+    if (!options.keepFile) std::remove(options.file.c_str());
+    return 0;
+}
