@@ -1,0 +1,157 @@
+// Texture coordinates: one (u, v) pair per corner from the first colour texture layer of the
+// polygon's surface, by planar, cylindrical, spherical or cubic projection.
+#include <cmath>
+
+#include "objreader/reader.h"
+
+namespace {
+
+// The constants of the original mapping, slightly off 2*pi, pi and pi/2; kept so that the
+// coordinates match the ones the objects were made with.
+constexpr double fullTurn = 6.2831854;
+constexpr double halfTurn = 3.1415927;
+constexpr double quarterTurn = 1.57079635;
+
+// Planar mapping on axis (0 X, 1 Y, other Z) of the centred position.
+void planarCoord(const float* p, const float* size, int axis, float* out)
+{
+    out[0] = axis == 0 ? p[2] / size[2] + 0.5f : p[0] / size[0] + 0.5f;
+    out[1] = axis == 1 ? 0.5f - p[2] / size[2] : 0.5f - p[1] / size[1];
+}
+
+// Raises a negative v by whole units into [0, 1). Minus infinity (a zero size) has no
+// fractional part and becomes 0.
+float raiseNegative(float v)
+{
+    if (!(v < 0.0f))
+        return v;
+    if (!std::isfinite(v))
+        return 0.0f;
+    return v - std::floor(v);
+}
+
+void cylindricalCoord(const ModelTexture* texture, float a, float b, float d, float size, float* out)
+{
+    float u = float(1.0 - cylinderAngle(a, d) / fullTurn);
+    float v = raiseNegative(0.5f - b / size);
+    if (texture->wrapWidthAmount != 1.0f)
+        u = wrapUnit(u * texture->wrapWidthAmount);
+    out[0] = u;
+    out[1] = v;
+}
+
+void sphericalCoord(const ModelTexture* texture, float a, float b, float d, float* out)
+{
+    double longitude, latitude;
+    sphereAngles(a, b, d, &longitude, &latitude);
+    float u = float(1.0 - longitude / fullTurn);
+    float v = float(0.5 - latitude / halfTurn);
+    if (texture->wrapWidthAmount != 1.0f)
+        u = wrapUnit(u * texture->wrapWidthAmount);
+    if (texture->wrapHeightAmount != 1.0f)
+        v = wrapUnit(v * texture->wrapHeightAmount);
+    out[0] = u;
+    out[1] = v;
+}
+
+}  // namespace
+
+// t in [0, 1] stays (1 stays 1); anything else keeps its fractional part.
+float wrapUnit(float t)
+{
+    if (t >= 0.0f && t <= 1.0f)
+        return t;
+    return t - std::floor(t);
+}
+
+// The angle of (a, d) in [0, fullTurn), measured as the original did: -atan2(a, d), raised
+// once by a full turn when negative.
+double cylinderAngle(float a, float d)
+{
+    double theta;
+    if (a == 0.0f && d == 0.0f)
+        theta = 0.0;
+    else if (d == 0.0f)
+        theta = a > 0.0f ? -quarterTurn : quarterTurn;
+    else
+        theta = -std::atan2(double(a), double(d));
+    if (theta < 0.0)
+        theta += fullTurn;
+    return theta;
+}
+
+void sphereAngles(float a, float b, float d, double* longitude, double* latitude)
+{
+    if (a == 0.0f && d == 0.0f) {
+        *longitude = 0.0;
+        *latitude = b == 0.0f ? 0.0 : (b > 0.0f ? quarterTurn : -quarterTurn);
+        return;
+    }
+    *longitude = cylinderAngle(a, d);
+    float r = float(std::sqrt(double(a) * a + double(d) * d));
+    if (r == 0.0f)
+        *latitude = b >= 0.0f ? quarterTurn : -quarterTurn;
+    else
+        *latitude = std::atan(double(b / r));
+}
+
+// The axis the normal points along most: ties go to X over Y, and Z wins any tie with Z.
+int dominantAxis(float nx, float ny, float nz)
+{
+    float x = std::fabs(nx), y = std::fabs(ny), z = std::fabs(nz);
+    if (x < y)
+        return z < y ? 1 : 2;
+    return z < x ? 0 : 2;
+}
+
+// pos is a working copy of the corner's position (the centre is subtracted in place).
+// A cubic layer's axis is overwritten with the axis chosen for this polygon.
+void computeCornerTexCoord(ModelTexture* texture, float* pos, float* out, const float* normal)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        pos[axis] -= texture->center[axis];
+    const float* size = texture->size;
+    int projection = texture->type == modelId("IMAP") ? texture->projection : 0;
+    int axis = texture->axis;
+    float x = pos[0], y = pos[1], z = pos[2];
+    if (projection == 1 || projection == 2) {
+        // (a, b, d) with b along the axis.
+        float a = axis == 0 ? z : -x;
+        float b = axis == 0 ? x : (axis == 1 ? y : z);
+        float d = axis == 0 ? -y : (axis == 1 ? z : -y);
+        float axisSize = size[axis == 0 ? 0 : (axis == 1 ? 1 : 2)];
+        if (projection == 1)
+            cylindricalCoord(texture, a, b, d, axisSize, out);
+        else
+            sphericalCoord(texture, a, b, d, out);
+        return;
+    }
+    if (projection == 3) {
+        axis = dominantAxis(normal[0], normal[1], normal[2]);
+        texture->axis = uint16_t(axis);
+    }
+    planarCoord(pos, size, axis, out);
+}
+
+// Gives every polygon whose surface has a colour texture layer its coordinates. Returns 0,
+// or -1 when an array cannot be allocated (the polygons from there on keep none).
+int computeLayerTexCoords(ModelPolygonList* polygons, const ModelLayer* layer)
+{
+    const ModelPoint* points = layer->points.items;
+    for (int i = 0; i < polygons->count; ++i) {
+        ModelPolygon& polygon = polygons->items[i];
+        ModelTexture* texture = polygon.surface ? polygon.surface->colorTextures : nullptr;
+        if (!texture || polygon.cornerCount == 0)
+            continue;
+        polygon.texCoords = static_cast<float*>(calloc(size_t(polygon.cornerCount) * 2, sizeof(float)));
+        if (!polygon.texCoords)
+            return -1;
+        for (int j = 0; j < polygon.cornerCount; ++j) {
+            float pos[3];
+            for (int axis = 0; axis < 3; ++axis)
+                pos[axis] = points[polygon.corners[j].point].pos[axis];
+            computeCornerTexCoord(texture, pos, &polygon.texCoords[2 * j], polygon.normal);
+        }
+    }
+    return 0;
+}
