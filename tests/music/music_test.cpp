@@ -45,6 +45,15 @@ protected:
         MIDASclose();
         unsetenv("SDL_AUDIODRIVER");
     }
+    // Starts the player without a device, so that only the test renders (the device's thread
+    // would advance the module between the test's reads).
+    static void startWithoutDevice()
+    {
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        testing::internal::CaptureStdout();
+        startMusic();
+        testing::internal::GetCapturedStdout();
+    }
     std::string songA = writeSong(toneSong(XmWave::Saw, "C-3", 64), "song-a.xm");
     std::string songB = writeSong(toneSong(XmWave::Square, "A-4", 64), "song-b.xm");
 };
@@ -71,19 +80,9 @@ TEST_F(MusicPlayer, StartsQuietlyOrWarnsWhenThereIsNoDevice)
     }
 }
 
-TEST_F(MusicPlayer, PlaysWithoutADeviceToo)
-{
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    testing::internal::CaptureStdout();
-    startMusic();
-    EXPECT_TRUE(playModule(songA.c_str()));
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(render(kBlock), referencePcm(songA, kBlock));
-}
-
 TEST_F(MusicPlayer, PlaysSwitchesAndRestartsModules)
 {
-    startMusic();
+    startWithoutDevice();  // playModule does not depend on a working device
     testing::internal::CaptureStdout();
     EXPECT_TRUE(playModule(songA.c_str()));
     EXPECT_EQ(render(2 * kBlock), referencePcm(songA, 2 * kBlock));
@@ -99,7 +98,7 @@ TEST_F(MusicPlayer, AnUnloadableModuleWarnsAndStopsWhatPlayed)
     std::string longName = scratchDir() + std::string(1500, 'm') + ".xm";  // longer than any fixed buffer
     const std::string cases[] = {scratchDir() + "missing.xm", writeBytes({1, 2, 3}, "junk.xm"), longName,
                                  "Musics/with blanks and %s %d.xm"};
-    startMusic();
+    startWithoutDevice();
     for (const std::string& path : cases) {
         ASSERT_TRUE(playModule(songA.c_str()));
         testing::internal::CaptureStdout();
