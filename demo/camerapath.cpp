@@ -1,0 +1,115 @@
+// Curves, arc-length sampling, look-at angles and the .zof text of camera animations.
+#include "camerapath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace demo {
+
+namespace {
+
+constexpr float kDegrees = 57.29577951f;
+
+Vec3 catmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t)
+{
+    float t2 = t * t, t3 = t2 * t;
+    auto blend = [&](float a, float b, float c, float d) {
+        return 0.5f * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                       (3 * b - a - 3 * c + d) * t3);
+    };
+    return {blend(p0.x, p1.x, p2.x, p3.x), blend(p0.y, p1.y, p2.y, p3.y),
+            blend(p0.z, p1.z, p2.z, p3.z)};
+}
+
+void appendKeyText(std::string& out, const CameraKey& key)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "  <keyframe> %d\n  <pos> %.3f %.3f %.3f\n  <ang> %.3f %.3f %.3f\n",
+                  key.frame, key.position.x, key.position.y, key.position.z, key.angles.x,
+                  key.angles.y, key.angles.z);
+    out += line;
+}
+
+}  // namespace
+
+Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 operator*(Vec3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
+float length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+Vec3 curvePoint(const std::vector<Vec3>& points, float t)
+{
+    const int last = int(points.size()) - 1;
+    int i = std::clamp(int(std::floor(t)), 0, std::max(last - 1, 0));
+    auto at = [&](int k) { return points[size_t(std::clamp(k, 0, last))]; };
+    return catmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), t - float(i));
+}
+
+MeasuredCurve measureCurve(const std::vector<Vec3>& waypoints, int samplesPerSpan)
+{
+    MeasuredCurve curve;
+    const int spans = int(waypoints.size()) - 1;
+    const int count = spans * samplesPerSpan;
+    for (int i = 0; i <= count; ++i) {
+        Vec3 p = curvePoint(waypoints, float(i) / float(samplesPerSpan));
+        float d = curve.samples.empty() ? 0.0f
+                                        : curve.distances.back() + length(p - curve.samples.back());
+        curve.samples.push_back(p);
+        curve.distances.push_back(d);
+    }
+    return curve;
+}
+
+float curveLength(const MeasuredCurve& curve)
+{
+    return curve.distances.empty() ? 0.0f : curve.distances.back();
+}
+
+Vec3 pointAtDistance(const MeasuredCurve& curve, float distance)
+{
+    auto it = std::lower_bound(curve.distances.begin(), curve.distances.end(), distance);
+    if (it == curve.distances.begin())
+        return curve.samples.front();
+    if (it == curve.distances.end())
+        return curve.samples.back();
+    size_t i = size_t(it - curve.distances.begin());
+    float span = curve.distances[i] - curve.distances[i - 1];
+    float t = span > 0 ? (distance - curve.distances[i - 1]) / span : 0.0f;
+    return curve.samples[i - 1] + (curve.samples[i] - curve.samples[i - 1]) * t;
+}
+
+float easeInOut(float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+Vec3 lookAngles(Vec3 eye, Vec3 target, float previousHeading)
+{
+    // The renderer's view is rotX(pitch) * rotY(heading) * translate(-eye), so the camera looks
+    // along (cos p sin h, -sin p, -cos p cos h).
+    Vec3 d = target - eye;
+    float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    float pitch = -std::atan2(d.y, flat) * kDegrees;
+    float heading = std::atan2(d.x, -d.z) * kDegrees;
+    while (heading - previousHeading > 180.0f)
+        heading -= 360.0f;
+    while (heading - previousHeading < -180.0f)
+        heading += 360.0f;
+    return {pitch, heading, 0.0f};
+}
+
+std::string zofText(const std::vector<CameraKey>& keys)
+{
+    // No closing <end>: a record that ends with the file is interpolated and its display lists
+    // are built, which a record closed by <end> would skip.
+    std::string out =
+        "Zuno_Object_File\nVersion: 4\n<pixel_ratio> 1.3333\n<anim_speed> 60\n"
+        "<name_selection> 'camera'\n";
+    for (const CameraKey& key : keys)
+        appendKeyText(out, key);
+    return out;
+}
+
+}  // namespace demo
