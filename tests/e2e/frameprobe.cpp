@@ -1,0 +1,80 @@
+// A library preloaded into the show by the end-to-end tests. It takes the place of
+// SDL_GL_SwapBuffers to count frames: for each it records the frame number, how far the
+// show's standard output had got and a time stamp, and saves the frames asked for as PPM
+// images before passing the call on to SDL.
+//   ZELVA_PROBE_LOG      file that receives "frame logOffset nanoseconds" lines
+//   ZELVA_PROBE_CAPTURE  comma-separated frame numbers to save (the first frame is 1)
+//   ZELVA_PROBE_DIR      folder of the saved frames, frame-N.ppm
+#include <GL/gl.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+long frameNumber = 0;
+
+bool captureWanted(long frame)
+{
+    const char* list = std::getenv("ZELVA_PROBE_CAPTURE");
+    if (!list)
+        return false;
+    const std::string wanted = "," + std::string(list) + ",";
+    return wanted.find("," + std::to_string(frame) + ",") != std::string::npos;
+}
+
+// Saves the back buffer, top row first.
+void saveFrame(long frame)
+{
+    const char* dir = std::getenv("ZELVA_PROBE_DIR");
+    if (!dir)
+        return;
+    std::vector<unsigned char> pixels(kWidth * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    const std::string path = std::string(dir) + "/frame-" + std::to_string(frame) + ".ppm";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return;
+    std::fprintf(file, "P6\n%d %d\n255\n", kWidth, kHeight);
+    for (int row = kHeight - 1; row >= 0; --row)
+        std::fwrite(&pixels[static_cast<size_t>(row) * kWidth * 3], 1, kWidth * 3, file);
+    std::fclose(file);
+}
+
+void recordFrame(long frame)
+{
+    const char* path = std::getenv("ZELVA_PROBE_LOG");
+    if (!path)
+        return;
+    FILE* file = std::fopen(path, "a");
+    if (!file)
+        return;
+    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::fprintf(file, "%ld %ld %lld\n", frame, std::ftell(stdout), now);
+    std::fclose(file);
+}
+
+}  // namespace
+
+extern "C" void SDL_GL_SwapBuffers(void)
+{
+    using SwapFunction = void (*)(void);
+    static SwapFunction realSwap = reinterpret_cast<SwapFunction>(dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers"));
+    ++frameNumber;
+    recordFrame(frameNumber);
+    if (captureWanted(frameNumber))
+        saveFrame(frameNumber);
+    if (realSwap)
+        realSwap();
+}

@@ -1,0 +1,322 @@
+// The end-to-end harness: fixtures, the show process, the probe's records and the frames.
+#include "tests/e2e/showharness.h"
+
+#include "tools/lwowriter/lwowriter.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::string readWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void putLittle(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The show's environment: the frame probe preloaded, and ASan told that the probe may come
+// before its runtime in the library list.
+std::vector<std::string> showEnvironment(const ShowFolder& folder, const std::vector<long>& captures)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0 &&
+            entry.rfind("LSAN_OPTIONS=", 0) != 0)
+            env.push_back(entry);
+    }
+    std::string list;
+    for (long frame : captures)
+        list += (list.empty() ? "" : ",") + std::to_string(frame);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
+    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + ZELVA_LSAN_SUPPRESSIONS);
+    env.push_back(std::string("LD_PRELOAD=") + ZELVA_FRAME_PROBE);
+    env.push_back("ZELVA_PROBE_LOG=" + folder.file("probe.txt"));
+    env.push_back("ZELVA_PROBE_DIR=" + folder.path);
+    env.push_back("ZELVA_PROBE_CAPTURE=" + list);
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    return env;
+}
+
+}  // namespace
+
+ShowFolder::ShowFolder()
+{
+    char name[] = "/tmp/zelva-show-XXXXXX";
+    if (mkdtemp(name))
+        path = name;
+    std::system(("mkdir -p " + path + "/IMAGES " + path + "/Musics").c_str());
+}
+
+ShowFolder::~ShowFolder()
+{
+    if (!path.empty() && !std::getenv("ZELVA_KEEP_SHOW_FOLDERS"))
+        std::system(("rm -rf " + path).c_str());
+}
+
+void ShowFolder::write(const std::string& relative, const std::string& text) const
+{
+    std::ofstream out(file(relative), std::ios::binary);
+    out << text;
+}
+
+namespace {
+
+// A 24-bit BMP of one colour.
+std::string solidBmp(int width, int height, unsigned char red, unsigned char green, unsigned char blue)
+{
+    const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+    const uint32_t pixelBytes = rowBytes * static_cast<uint32_t>(height);
+    std::string bmp = "BM";
+    putLittle(bmp, 54 + pixelBytes, 4);
+    putLittle(bmp, 0, 4);
+    putLittle(bmp, 54, 4);
+    putLittle(bmp, 40, 4);
+    putLittle(bmp, static_cast<uint32_t>(width), 4);
+    putLittle(bmp, static_cast<uint32_t>(height), 4);
+    putLittle(bmp, 1, 2);
+    putLittle(bmp, 24, 2);
+    putLittle(bmp, 0, 4);
+    putLittle(bmp, pixelBytes, 4);
+    for (int i = 0; i < 4; ++i)
+        putLittle(bmp, i < 2 ? 2835 : 0, 4);
+    std::string row;
+    for (int x = 0; x < width; ++x)
+        row += {static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red)};
+    row.resize(rowBytes, '\0');
+    for (int y = 0; y < height; ++y)
+        bmp += row;
+    return bmp;
+}
+
+}  // namespace
+
+// Textured, since the display lists draw nothing before the first textured surface.
+void writeBoxObject(const ShowFolder& folder, const std::string& relative, float halfSize)
+{
+    const std::string texture = relative + ".bmp";
+    folder.write(texture, solidBmp(64, 64, 250, 150, 40));
+    lwo::Object object;
+    lwo::Layer layer;
+    const uint32_t tag = lwo::tagIndex(object, "Bloc");
+    lwo::addBox(layer, {-halfSize, -halfSize, -halfSize}, {halfSize, halfSize, halfSize}, tag);
+    object.layers.push_back(layer);
+    object.clips.push_back(lwo::stillClip(1, texture));
+    const float size = 2 * halfSize;
+    object.surfaces.push_back(lwo::imageMappedSurface("Bloc", {1, 1, 1}, 1, 0, 2, {0, 0, 0}, {size, size, size}));
+    lwo::writeFile(folder.file(relative), lwo::writeLwo2(object));
+}
+
+void writeWhiteFont(const ShowFolder& folder, const std::string& relative)
+{
+    folder.write(relative, solidBmp(256, 256, 255, 255, 255));
+}
+
+std::string cameraAnimation(int lastFrame, int animSpeed)
+{
+    std::string text = "Zuno_Object_File\n";
+    if (animSpeed != 0)
+        text += "<anim_speed> " + std::to_string(animSpeed) + "\n";
+    text += "<keyframe> 0\n<pos> 0 0 10\n<ang> 0 0 0\n";
+    text += "<keyframe> " + std::to_string(lastFrame) + "\n<pos> 0 0 12\n<ang> 0 0 0\n";
+    return text;
+}
+
+std::string configText(bool withHeader, const std::string& villeZof, const std::string& interfaceZof1,
+                       const std::string& interfaceZof2)
+{
+    std::string text = withHeader ? "<Zelvanore_config_file>\n" : "";
+    text += "<main_module_file> 'Musics/main.xm'\n"
+            "<module_file> 'Musics/mod1.xm'\n"
+            "<ville_lwo_file> 'IMAGES/ville.lwo'\n"
+            "<ville_zof_file> '" + villeZof + "'\n"
+            "<interface_lwo_file1> 'IMAGES/tel.lwo'\n"
+            "<interface_zof_file1> '" + interfaceZof1 + "'\n"
+            "<interface_zof_file2> '" + interfaceZof2 + "'\n"
+            "<fullscreen> OFF\n"
+            "<end>\n";
+    return text;
+}
+
+ShowProcess startShow(const ShowFolder& folder, const std::vector<long>& captures)
+{
+    ShowProcess show;
+    show.folder = folder.path;
+    std::vector<std::string> env = showEnvironment(folder, captures);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, folder.file("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, folder.file("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The show reads everything relative to its working directory.
+    const std::string command = "cd '" + folder.path + "' && exec '" + ZELVANORE_BINARY + "'";
+    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()), nullptr};
+    if (posix_spawn(&show.pid, "/bin/sh", &actions, nullptr, argv, envp.data()) != 0)
+        show.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return show;
+}
+
+int waitForShow(ShowProcess& show, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (show.pid > 0) {
+        const pid_t done = waitpid(show.pid, &status, WNOHANG);
+        if (done == show.pid) {
+            show.pid = -1;
+            show.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            stopShow(show);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return show.status;
+}
+
+void stopShow(ShowProcess& show)
+{
+    if (show.pid <= 0)
+        return;
+    kill(show.pid, SIGKILL);
+    waitpid(show.pid, nullptr, 0);
+    show.pid = -1;
+    show.status = -1;
+}
+
+std::vector<ProbeFrame> probeFrames(const ShowFolder& folder)
+{
+    std::vector<ProbeFrame> frames;
+    std::istringstream in(readWhole(folder.file("probe.txt")));
+    ProbeFrame frame{};
+    while (in >> frame.number >> frame.logOffset >> frame.nanoseconds)
+        frames.push_back(frame);
+    return frames;
+}
+
+bool showEnded(const ShowProcess& show)
+{
+    if (show.pid <= 0)
+        return true;
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(show.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
+bool waitForFrames(ShowProcess& show, const ShowFolder& folder, size_t count, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (probeFrames(folder).size() >= count)
+            return true;
+        if (showEnded(show))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::string showLog(const ShowFolder& folder)
+{
+    return readWhole(folder.file("stdout.txt"));
+}
+
+std::string showErrors(const ShowFolder& folder)
+{
+    return readWhole(folder.file("stderr.txt"));
+}
+
+FrameImage capturedFrame(const ShowFolder& folder, long number)
+{
+    return readPpmImage(folder.file("frame-" + std::to_string(number) + ".ppm"));
+}
+
+FrameImage readPpmImage(const std::string& path)
+{
+    FrameImage image;
+    const std::string data = readWhole(path);
+    std::istringstream in(data);
+    std::string magic;
+    int maxValue = 0;
+    if (!(in >> magic >> image.width >> image.height >> maxValue) || magic != "P6")
+        return FrameImage{};
+    const size_t start = static_cast<size_t>(in.tellg()) + 1;
+    const size_t bytes = static_cast<size_t>(image.width) * image.height * 3;
+    if (data.size() < start + bytes)
+        return FrameImage{};
+    image.rgb.assign(data.begin() + static_cast<long>(start), data.begin() + static_cast<long>(start + bytes));
+    return image;
+}
+
+std::string commandOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string showWindow(const ShowProcess& show, std::chrono::seconds limit)
+{
+    const std::string out = commandOutput("timeout " + std::to_string(limit.count()) +
+                                          " xdotool search --sync --onlyvisible --pid " + std::to_string(show.pid) +
+                                          " 2>/dev/null | head -n 1");
+    return out.substr(0, out.find('\n'));
+}
+
+void pressKey(const std::string& window, const std::string& key)
+{
+    std::system(("xdotool windowfocus --sync " + window + " key " + key + " >/dev/null 2>&1").c_str());
+}
+
+size_t findLine(const std::string& log, const std::string& line, size_t from)
+{
+    size_t at = from;
+    while ((at = log.find(line + "\n", at)) != std::string::npos) {
+        if (at == 0 || log[at - 1] == '\n')
+            return at;
+        at += 1;
+    }
+    return std::string::npos;
+}
+
+size_t framesBetween(const std::vector<ProbeFrame>& frames, size_t begin, size_t end)
+{
+    size_t count = 0;
+    for (const ProbeFrame& frame : frames) {
+        const size_t offset = static_cast<size_t>(frame.logOffset);
+        if (offset > begin && offset <= end)
+            ++count;
+    }
+    return count;
+}

@@ -1,0 +1,95 @@
+// Runs the real show in a temporary folder of fixtures and watches it: its log, its exit
+// status, the frames it swapped (through the preloaded frame probe) and its window.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// One swapped frame: its number (from 1), how much of the log had been written before it,
+// and when it was swapped.
+struct ProbeFrame {
+    long number;
+    long logOffset;
+    long long nanoseconds;
+};
+
+// An RGB image, top row first.
+struct FrameImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+// A temporary show folder; removed with its contents when the fixture ends.
+struct ShowFolder {
+    std::string path;
+    ShowFolder();
+    ~ShowFolder();
+    ShowFolder(const ShowFolder&) = delete;
+    ShowFolder& operator=(const ShowFolder&) = delete;
+    std::string file(const std::string& relative) const { return path + "/" + relative; }
+    void write(const std::string& relative, const std::string& text) const;
+};
+
+// ---- Fixtures ----
+
+// A box object of the LWO writer, centred on the origin with the given half size, its
+// surface "Bloc" mapped with an orange image (relative + ".bmp").
+void writeBoxObject(const ShowFolder& folder, const std::string& relative, float halfSize);
+// A 256 x 256 font bitmap of 16 x 16 cells, every cell white.
+void writeWhiteFont(const ShowFolder& folder, const std::string& relative);
+// An animation of the camera from z = 10 at frame 0 to z = 12 at lastFrame, read to the
+// end of the file (no "<end>"); animSpeed 0 leaves the tag out.
+std::string cameraAnimation(int lastFrame, int animSpeed = 0);
+// A configuration naming the given files; the opening tag is left out when withHeader is false.
+std::string configText(bool withHeader, const std::string& villeZof, const std::string& interfaceZof1,
+                       const std::string& interfaceZof2);
+
+// ---- Running the show ----
+
+struct ShowProcess {
+    pid_t pid = -1;
+    std::string folder;
+    int status = -1;   // exit status once finished, -1 while running or when killed
+};
+
+// Starts the show in folder with the frame probe; frames listed in captures are saved.
+ShowProcess startShow(const ShowFolder& folder, const std::vector<long>& captures = {});
+// Waits for the show to end; kills it (status -1) after limit.
+int waitForShow(ShowProcess& show, std::chrono::seconds limit);
+// Kills a show that is still running (for failed tests).
+void stopShow(ShowProcess& show);
+
+// The frames the probe recorded so far.
+std::vector<ProbeFrame> probeFrames(const ShowFolder& folder);
+// True once the show process has ended (it is not reaped).
+bool showEnded(const ShowProcess& show);
+// Waits until the probe has recorded at least count frames; false after limit or if the show ended.
+bool waitForFrames(ShowProcess& show, const ShowFolder& folder, size_t count, std::chrono::seconds limit);
+// Everything the show wrote to standard output, or standard error.
+std::string showLog(const ShowFolder& folder);
+std::string showErrors(const ShowFolder& folder);
+// Reads a captured frame (frame-N.ppm); empty when missing.
+FrameImage capturedFrame(const ShowFolder& folder, long number);
+// Reads a binary PPM image; empty when missing or malformed.
+FrameImage readPpmImage(const std::string& path);
+
+// ---- Keys and windows ----
+
+// The show's window id (as xdotool prints it), waiting up to limit for it; empty if none.
+std::string showWindow(const ShowProcess& show, std::chrono::seconds limit);
+// Focuses window and presses the key (an X key name such as "Escape" or "F3").
+void pressKey(const std::string& window, const std::string& key);
+// Runs a shell command and returns its standard output.
+std::string commandOutput(const std::string& command);
+
+// ---- Reading the log ----
+
+// Offset of the first line equal to line at or after from; npos when there is none.
+size_t findLine(const std::string& log, const std::string& line, size_t from = 0);
+// The frames whose log offset lies in (begin, end]: swapped after the line at begin
+// started and no later than the line at end started.
+size_t framesBetween(const std::vector<ProbeFrame>& frames, size_t begin, size_t end);
