@@ -19,14 +19,16 @@ typedef struct SoundModule SoundModule;
 // Identifies one start of a module by MIDASplayModule; 0 is never a valid handle.
 typedef unsigned int SoundPlayHandle;
 
-// Output format the layer renders and opens the device with.
-enum { kSoundRate = 44100, kSoundChannels = 2, kSoundBufferFrames = 1024 };
+// Output format the layer renders and opens the device with. kSoundBufferFrames is what each
+// callback renders: SDL 1.2 over SDL2 (sdl12-compat) gives the device a buffer twice that size,
+// so 512 keeps the device's buffer at 1,024 frames (23 ms) and a module switch within it.
+enum { kSoundRate = 44100, kSoundChannels = 2, kSoundBufferFrames = 512 };
 
 // Prepares the layer's state. Always true.
 bool MIDASstartup();
 
-// Opens SDL's audio subsystem and one device (44,100 Hz, signed 16-bit stereo, 1,024-frame
-// buffer), paused. False when no device can be opened. A second call while open returns true.
+// Opens SDL's audio subsystem and one device (44,100 Hz, signed 16-bit stereo, callbacks of
+// kSoundBufferFrames frames), paused. False when no device can be opened. A second call while open returns true.
 bool MIDASinit();
 
 // Starts the device's callback: from now on the playing module sounds without further calls.
