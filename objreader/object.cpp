@@ -193,6 +193,11 @@ bool readChunks(ByteStream& file, uint64_t formSize, ChunkPlace* place, ModelBui
     bool ok = readCount() >= 0;
     while (ok) {
         size = evenSize(size);
+        // A chunk running past the end of the file is a cut file, whatever its kind.
+        if (size > file.size - file.pos) {
+            ok = false;
+            break;
+        }
         if (readers.known(id)) {
             ByteStream chunk = chunkStream(file, size);
             ok = size <= uint64_t(INT_MAX) && readers.read(chunk, id, int(size), build);

@@ -11,6 +11,7 @@ bool readPoints(ByteStream& file, int size, ModelPointList* points)
         return false;
     points->offset = points->count;
     points->count += added;
+    setReadCount(0);
     ByteCursor block;
     if (!readBlock(file, size, &block))
         return false;
