@@ -89,7 +89,9 @@ void selectByName(FILE* file, RecordReader& reader)
     if (std::strstr(name, "camera")) {
         reader.current = scene.camera;
         *reader.objectSlot = reader.current;
-        std::snprintf(reader.current->name, sizeof reader.current->name, "%s", name);
+        std::size_t length = strnlen(name, sizeof reader.current->name - 1);
+        std::memcpy(reader.current->name, name, length);
+        reader.current->name[length] = '\0';
         return;
     }
     reader.current = scene.findObject(name);

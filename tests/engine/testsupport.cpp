@@ -22,6 +22,12 @@ void openTestWindow()
     open = true;
 }
 
+// The desktop-bus connection that SDL opens with the window is never closed by the library.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 const std::string& scratchDir()
 {
     static std::string dir;
