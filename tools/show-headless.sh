@@ -32,7 +32,7 @@ log=$out/show.log
 raw=$out/audio.raw
 rm -f "$raw" "$log" "$out"/phase*.png
 (cd "$show_dir" && DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=disk \
-   SDL_DISKAUDIOFILE="$raw" SDL_DISKAUDIODELAY=0 exec "$show_bin" >"$log" 2>&1) &
+   SDL_DISKAUDIOFILE="$raw" exec "$show_bin" >"$log" 2>&1) &
 show_pid=$!
 
 count() { grep -c -F -- "$1" "$log" 2>/dev/null || true; }
