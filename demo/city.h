@@ -17,6 +17,6 @@ lwo::Object cityObject(const CityLayout& city, ShowFiles& files);
 std::vector<CameraKey> cityFlightKeys();
 
 constexpr int kCityFlightFrames = 1800;   // 30 seconds at 60 frames a second
-constexpr int kFlightKeySpacing = 6;
+constexpr int kFlightKeySpacing = 3;
 
 }  // namespace demo

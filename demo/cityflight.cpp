@@ -2,6 +2,7 @@
 // look over the city (the frame the telephone's screen keeps).
 #include "city.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace demo {
@@ -12,7 +13,7 @@ namespace {
 const std::vector<Vec3>& flightWaypoints()
 {
     static const std::vector<Vec3> points = {
-        {-60, 150, -470}, {-10, 70, -330}, {0, 22, -250}, {0, 12, -160}, {0, 12, -60},
+        {-30, 110, -390}, {-6, 50, -310}, {0, 20, -250}, {0, 12, -160}, {0, 12, -60},
         {0, 12, -14},     {14, 12, 0},     {80, 13, 0},   {150, 16, 0},  {186, 16, 0},
         {200, 16, 14},    {200, 18, 60},   {200, 30, 120}, {170, 80, 200}, {100, 140, 230},
     };
@@ -33,20 +34,55 @@ float travelled(float t)
     return 1 - cruise * left * left / (2 * fall);
 }
 
+float headingOf(Vec3 d)
+{
+    return std::atan2(d.x, d.z);
+}
+
+// The time each stretch of the curve takes, in arbitrary units: a metre of straight street
+// costs 1, a metre of a bend costs more, so that the camera slows down to take the corners.
+std::vector<float> travelCosts(const MeasuredCurve& curve)
+{
+    std::vector<float> costs(curve.samples.size(), 0.0f);
+    for (size_t i = 1; i < curve.samples.size(); ++i) {
+        size_t a = i > 1 ? i - 2 : 0, b = std::min(i + 1, curve.samples.size() - 1);
+        float turn = std::fabs(headingOf(curve.samples[b] - curve.samples[i]) -
+                               headingOf(curve.samples[i] - curve.samples[a]));
+        turn = std::min(turn, 6.2831853f - turn);
+        float step = curve.distances[i] - curve.distances[i - 1];
+        float bend = step > 0 ? turn / (curve.distances[b] - curve.distances[a]) : 0.0f;
+        costs[i] = costs[i - 1] + step * (1.0f + 30.0f * bend);
+    }
+    return costs;
+}
+
+// The distance along the curve reached once `cost` has been spent.
+float distanceAtCost(const MeasuredCurve& curve, const std::vector<float>& costs, float cost)
+{
+    auto it = std::lower_bound(costs.begin(), costs.end(), cost);
+    if (it == costs.begin())
+        return 0.0f;
+    if (it == costs.end())
+        return curve.distances.back();
+    size_t i = size_t(it - costs.begin());
+    float t = (cost - costs[i - 1]) / std::max(costs[i] - costs[i - 1], 1e-6f);
+    return curve.distances[i - 1] + (curve.distances[i] - curve.distances[i - 1]) * t;
+}
+
 }  // namespace
 
 std::vector<CameraKey> cityFlightKeys()
 {
     const MeasuredCurve curve = measureCurve(flightWaypoints(), 40);
-    const float total = curveLength(curve);
+    const std::vector<float> costs = travelCosts(curve);
     const Vec3 downtown{0, 10, 0};
     std::vector<CameraKey> keys;
     float heading = 0;
     for (int frame = 0; frame <= kCityFlightFrames; frame += kFlightKeySpacing) {
         float t = float(frame) / float(kCityFlightFrames);
-        float distance = total * travelled(t);
+        float distance = distanceAtCost(curve, costs, costs.back() * travelled(t));
         Vec3 eye = pointAtDistance(curve, distance);
-        Vec3 ahead = pointAtDistance(curve, distance + 30) - Vec3{0, 3, 0};
+        Vec3 ahead = pointAtDistance(curve, distance + 40) - Vec3{0, 4, 0};
         // Over the last third the eyes turn from the road ahead to the city centre.
         float w = easeInOut((t - 0.62f) / 0.3f);
         Vec3 target = ahead + (downtown - ahead) * w;

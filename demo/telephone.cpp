@@ -90,7 +90,7 @@ PhoneTags phoneSurfaces(lwo::Object& object, ShowFiles& files)
     t.front = frontSurface(object, "PhoneFront", clip("front.bmp", phoneFront()),
                            {0, 0, kHalfDepth}, 2 * kHalfWidth, 2 * kHalfHeight);
     // The grabbed frame has the screen's bottom row first: a negative height turns it upright.
-    t.screen = frontSurface(object, "PhoneScreenshoot", clip("screen.bmp", screenPlaceholder()),
+    t.screen = frontSurface(object, "Phonescreenshoot", clip("screen.bmp", screenPlaceholder()),
                             {0, 2.6f, kHalfDepth}, 4.2f, -2.8f);
     t.logo = frontSurface(object, "PhoneLogolight", clip("logo.bmp", phoneLogo()),
                           {0, 4.68f, kHalfDepth}, 2.4f, 0.6f);
