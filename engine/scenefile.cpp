@@ -2,7 +2,8 @@
 // motion sampled into one pose per frame. Everything else of the format is skipped.
 #include "engine/engine.h"
 
-#include <cctype>
+#include "platform/platform.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,19 +19,10 @@ struct CameraSample {
 };
 
 // Reads the next white-space separated token. A longer token keeps its first 1023
-// characters; the rest of it is read and dropped so it cannot pass for a keyword.
+// characters; the rest of it is dropped so it cannot pass for a keyword.
 bool readToken(FILE* file, char (&token)[tokenSize])
 {
-    if (std::fscanf(file, "%1023s", token) != 1)
-        return false;
-    if (std::strlen(token) == tokenSize - 1) {
-        int c;
-        while ((c = std::fgetc(file)) != EOF && !std::isspace(c)) {
-        }
-        if (c != EOF)
-            std::ungetc(c, file);
-    }
-    return true;
+    return readWord(file, token, sizeof token);
 }
 
 // One key of "CameraMotion": nine floats (position, rotation, scale) and five integers
@@ -47,10 +39,10 @@ bool readCameraKey(FILE* file, CameraSample& sample, int& frame)
             return false;
     }
     int spline[4];
-    if (std::fscanf(file, "%i", &frame) != 1)
+    if (!readInteger(file, &frame))
         return false;
     for (int& v : spline) {
-        if (std::fscanf(file, "%i", &v) != 1)
+        if (!readInteger(file, &v))
             return false;
     }
     return true;
@@ -127,8 +119,8 @@ SceneFileResult readCameraMotion(FILE* file, const SceneFileTarget& target)
 
     int channels = 0;
     int keyCount = 0;
-    std::fscanf(file, "%i", &channels);
-    std::fscanf(file, "%i", &keyCount);
+    readInteger(file, &channels);
+    readInteger(file, &keyCount);
 
     CameraSample start{};
     int frame = 0;
@@ -158,8 +150,8 @@ void skipObjectMotion(FILE* file)
         return;
     int channels = 0;
     int keyCount = 0;
-    std::fscanf(file, "%i", &channels);
-    std::fscanf(file, "%i", &keyCount);
+    readInteger(file, &channels);
+    readInteger(file, &keyCount);
     std::int64_t values = static_cast<std::int64_t>(channels) * keyCount;
     for (std::int64_t i = 0; i < values; ++i) {
         float value;
@@ -173,9 +165,9 @@ SceneFileResult readKeywords(FILE* file, const SceneFileTarget& target)
     char token[tokenSize];
     while (readToken(file, token)) {
         if (std::strcmp(token, "PreviewFirstFrame") == 0) {
-            std::fscanf(file, "%i", target.previewFirstFrame);
+            readInteger(file, target.previewFirstFrame);
         } else if (std::strcmp(token, "PreviewLastFrame") == 0) {
-            std::fscanf(file, "%i", target.previewLastFrame);
+            readInteger(file, target.previewLastFrame);
         } else if (std::strcmp(token, "LoadObject") == 0) {
             char path[tokenSize];
             if (readToken(file, path) && target.loadObject)

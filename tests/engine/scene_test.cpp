@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -169,6 +171,55 @@ TEST_F(SceneTest, SceneIsAliveTellsADestroyedSceneFromANewOneAtTheSameAddress)
     EXPECT_TRUE(sceneIsAlive(second, second->serial));
     EXPECT_FALSE(sceneIsAlive(second, serial));
     delete second;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs fatalAction in a child process without X display, so the error box becomes a line
+// on standard output; returns that output.
+template <typename Action>
+std::string fatalOutput(Action fatalAction, const std::string& name)
+{
+    std::string path = scratchPath(name + ".out");
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(path.c_str(), "w", stdout))
+                std::exit(3);
+            unsetenv("DISPLAY");
+            fatalAction();
+        },
+        testing::ExitedWithCode(255), "");
+    return readTextFile(path);
+}
+
+TEST_F(SceneTest, FatalShowsTheMessageInTheBodyAndExitsWithMinusOne)
+{
+    std::string out = fatalOutput([] { Scene::fatal("Saturation d'allocation d'objets"); }, "fatal");
+    EXPECT_EQ(out, "Tarvelin3D-V3.0:: Gros Bleme Saturation d'allocation d'objets\n");
+}
+
+TEST_F(SceneTest, ObjectImportIntoAFullTableEndsTheProgram)
+{
+    std::string out = fatalOutput(
+        [] {
+            auto* scene = new Scene;
+            while (scene->addObject("filler")) {
+            }
+            std::string path = scratchPath("full.lwo");
+            // The smallest LWO2 file with one point: a layer exists, so an entry is needed.
+            const unsigned char object[] = {'F', 'O', 'R', 'M', 0, 0, 0, 24, 'L', 'W', 'O', '2',
+                                            'P', 'N', 'T', 'S', 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            FILE* file = std::fopen(path.c_str(), "wb");
+            std::fwrite(object, 1, sizeof object, file);
+            std::fclose(file);
+            scene->loadFile(path.c_str());
+        },
+        "full");
+    EXPECT_NE(out.find("Tarvelin3DV3:: full.lwo Chargement ok\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Tarvelin3D-V3.0:: Gros Bleme Saturation d'allocation d'objets\n"), std::string::npos) << out;
 }
 
 }  // namespace

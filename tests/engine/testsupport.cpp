@@ -30,11 +30,14 @@ extern "C" const char* __lsan_default_suppressions()
 
 const std::string& scratchDir()
 {
+    // Kept in the environment so that death-test children write where their parent looks.
     static std::string dir;
     if (dir.empty()) {
+        const char* inherited = std::getenv("ZELVA_ENGINE_TEST_SCRATCH");
         char pattern[] = "/tmp/zelva-engine-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        const char* made = inherited ? inherited : mkdtemp(pattern);
         dir = made ? made : "/tmp";
+        setenv("ZELVA_ENGINE_TEST_SCRATCH", dir.c_str(), 1);
     }
     return dir;
 }
