@@ -23,6 +23,8 @@ Object crateSample()
     return object;
 }
 
+// A box of "Body" in smoothing group 1 (face 0 also in part "Lid"), a flagged triangle of
+// "Bare" (a tag without SURF), a planar UV map of every point and a VMAD on face 0.
 static Layer firstLayer(Object& object)
 {
     Layer layer;
@@ -48,6 +50,7 @@ static Layer firstLayer(Object& object)
     return layer;
 }
 
+// One quad of "Glass", with its own BBOX and parent layer 0.
 static Layer secondLayer(Object& object)
 {
     Layer layer;
