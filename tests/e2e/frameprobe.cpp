@@ -5,8 +5,12 @@
 //   ZELVA_PROBE_LOG      file that receives "frame logOffset nanoseconds" lines
 //   ZELVA_PROBE_CAPTURE  comma-separated frame numbers to save (the first frame is 1)
 //   ZELVA_PROBE_DIR      folder of the saved frames, frame-N.ppm
+// It also keeps the GL driver loaded until the process ends, so that LeakSanitizer can name
+// the driver's own blocks at exit (an unloaded driver shows as "<unknown module>" and no
+// suppression can match it).
 #include <GL/gl.h>
 #include <dlfcn.h>
+#include <link.h>
 
 #include <chrono>
 #include <cstdio>
@@ -65,13 +69,21 @@ void recordFrame(long frame)
     std::fclose(file);
 }
 
+int pinDriver(struct dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
 }  // namespace
 
 extern "C" void SDL_GL_SwapBuffers(void)
 {
     using SwapFunction = void (*)(void);
     static SwapFunction realSwap = reinterpret_cast<SwapFunction>(dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers"));
-    ++frameNumber;
+    if (++frameNumber == 1)
+        dl_iterate_phdr(pinDriver, nullptr);
     recordFrame(frameNumber);
     if (captureWanted(frameNumber))
         saveFrame(frameNumber);

@@ -134,6 +134,32 @@ TEST_F(Show, RunsOnBuiltInPathsWithoutConfigurationWindowedThroughItsThreePhases
     EXPECT_GE(phase1Seconds, 20.0 / 30 * 0.97);
 }
 
+TEST_F(Show, MissingAnimationsEndEveryPhaseAfterOneFrameWithoutTouchingTheOldScene)
+{
+    // Phase 2's load stores no key, so the player still names phase 1's destroyed Scene.
+    writeBoxObject(folder, "IMAGES/ville-zelvanore.lwo", 1.0f);
+    writeBoxObject(folder, "IMAGES/telephone2.lwo", 0.5f);
+    process = startShow(folder);
+    EXPECT_EQ(waitForShow(process, seconds(60)), 0);
+    const std::string log = showLog(folder);
+    const PhaseMarks marks = phaseMarks(log, "IMAGES/ville-zelvanore.zof", "IMAGES/telephonemove1.zof",
+                                        "IMAGES/telephonemove2.zof");
+    ASSERT_NE(marks.phase3, std::string::npos) << log;
+    const std::vector<ProbeFrame> frames = probeFrames(folder);
+    EXPECT_EQ(framesBetween(frames, marks.phase1, marks.phase2), 1u);
+    EXPECT_EQ(framesBetween(frames, marks.phase2, marks.phase3), 1u);
+    EXPECT_EQ(framesBetween(frames, marks.phase3, marks.end), 1u);
+    for (const char* zof : {"IMAGES/ville-zelvanore.zof", "IMAGES/telephonemove1.zof", "IMAGES/telephonemove2.zof"})
+        EXPECT_NE(findLine(log, std::string("Tarvelin3DV3:: Probleme lors d'une tentative de lecture de:<") + zof + ">"),
+                  std::string::npos)
+            << log;
+    EXPECT_NE(findLine(log, "Tarvelin3DV3:: impossible de charger 'IMAGES/Font.bmp'"), std::string::npos) << log;
+    EXPECT_NE(findLine(log, "[Vireo-Lunt2 Warning]:: Attention, <Fichier de textes introuvable: IMAGES/text-zelvanore.txt>"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(showErrors(folder), "");
+}
+
 TEST_F(Show, ConfigurationWithoutItsOpeningTagShowsTheErrorBoxAndExitsWith255)
 {
     folder.write("IMAGES/config-zelvanore.txt", configText(false, "a.zof", "b.zof", "c.zof"));

@@ -49,7 +49,7 @@ std::vector<std::string> showEnvironment(const ShowFolder& folder, const std::ve
         list += (list.empty() ? "" : ",") + std::to_string(frame);
     const char* asan = std::getenv("ASAN_OPTIONS");
     env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
-    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + ZELVA_LSAN_SUPPRESSIONS);
+    env.push_back(std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + ZELVA_LSAN_SUPPRESSIONS);
     env.push_back(std::string("LD_PRELOAD=") + ZELVA_FRAME_PROBE);
     env.push_back("ZELVA_PROBE_LOG=" + folder.file("probe.txt"));
     env.push_back("ZELVA_PROBE_DIR=" + folder.path);
