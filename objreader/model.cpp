@@ -2,7 +2,39 @@
 #include <climits>
 #include <cstring>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include "objreader/reader.h"
+
+// Large arrays are written in full right after they are allocated; asking for huge pages
+// makes that first touch take one page fault per 2 MB instead of one per 4 KB.
+void adviseHugePages(void* data, size_t bytes)
+{
+#ifdef __linux__
+    const uintptr_t huge = uintptr_t(2) << 20;
+    uintptr_t start = (uintptr_t(data) + huge - 1) & ~(huge - 1);
+    uintptr_t end = (uintptr_t(data) + bytes) & ~(huge - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+void* allocBlock(size_t count, size_t elementSize)
+{
+    if (count == 0 || count > SIZE_MAX / elementSize)
+        return nullptr;
+    void* block = malloc(count * elementSize);
+    if (!block)
+        return nullptr;
+    adviseHugePages(block, count * elementSize);
+    memset(block, 0, count * elementSize);
+    return block;
+}
 
 bool growArray(void** items, int count, int added, size_t elementSize)
 {
@@ -16,6 +48,7 @@ bool growArray(void** items, int count, int added, size_t elementSize)
     void* grown = realloc(*items, total * elementSize);
     if (!grown)
         return false;
+    adviseHugePages(grown, total * elementSize);
     memset(static_cast<char*>(grown) + size_t(count) * elementSize, 0, size_t(added) * elementSize);
     *items = grown;
     return true;

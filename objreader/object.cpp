@@ -244,6 +244,8 @@ static unsigned char* readWholeFile(const char* path, size_t* size)
     unsigned char* data = nullptr;
     if (length >= 0 && fseek(file, 0, SEEK_SET) == 0)
         data = static_cast<unsigned char*>(malloc(size_t(length) + 1));
+    if (data)
+        adviseHugePages(data, size_t(length));
     if (data && fread(data, 1, size_t(length), file) == size_t(length)) {
         *size = size_t(length);
     } else {

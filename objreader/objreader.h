@@ -64,6 +64,9 @@ struct ModelPointList {
     int count;
     int offset;  // count before the most recent PNTS chunk
     ModelPoint* items;
+    // The points' polygonIndices and vmapRefs arrays are runs of these two owned blocks.
+    int* polygonIndexBlock;
+    ModelVertexMapRef* vmapRefBlock;
 };
 
 // All corners of a layer live in one block owned through items[0].corners; polygon i's
@@ -74,6 +77,9 @@ struct ModelPolygonList {
     int cornerTotal;
     int cornerOffset;  // cornerTotal before the most recent POLS chunk
     ModelPolygon* items;
+    // The polygons' texCoords and the corners' vmadRefs arrays are runs of these owned blocks.
+    float* texCoordBlock;
+    ModelVertexMapRef* vmadRefBlock;
 };
 
 struct ModelTagTable {

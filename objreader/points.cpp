@@ -49,12 +49,8 @@ void computeBoundingBox(const ModelPointList* points, float* bbox)
 
 void freePointList(ModelPointList* points)
 {
-    if (points->items) {
-        for (int i = 0; i < points->count; ++i) {
-            free(points->items[i].polygonIndices);
-            free(points->items[i].vmapRefs);
-        }
-        free(points->items);
-    }
+    free(points->items);
+    free(points->polygonIndexBlock);
+    free(points->vmapRefBlock);
     memset(points, 0, sizeof *points);
 }

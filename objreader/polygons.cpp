@@ -97,19 +97,26 @@ bool readPolygons(ByteStream& file, int size, ModelPolygonList* polygons, int po
 }
 
 // Lists, for every point, each polygon that uses it, once per corner and in polygon order.
+// All lists are runs of one block of cornerTotal entries.
 bool linkPointsToPolygons(ModelPointList* points, const ModelPolygonList* polygons)
 {
+    if (polygons->cornerTotal == 0)
+        return true;
+    int* block = allocBlock<int>(size_t(polygons->cornerTotal));
+    if (!block)
+        return false;
+    points->polygonIndexBlock = block;
     for (int i = 0; i < polygons->count; ++i) {
         const ModelPolygon& polygon = polygons->items[i];
         for (int j = 0; j < polygon.cornerCount; ++j)
             points->items[polygon.corners[j].point].polygonCount += 1;
     }
+    int* next = block;
     for (int i = 0; i < points->count; ++i) {
         ModelPoint& point = points->items[i];
         if (point.polygonCount > 0) {
-            point.polygonIndices = static_cast<int*>(calloc(size_t(point.polygonCount), sizeof(int)));
-            if (!point.polygonIndices)
-                return false;
+            point.polygonIndices = next;
+            next += point.polygonCount;
             point.polygonCount = 0;
         }
     }
@@ -125,14 +132,10 @@ bool linkPointsToPolygons(ModelPointList* points, const ModelPolygonList* polygo
 
 void freePolygonList(ModelPolygonList* polygons)
 {
-    if (polygons->items) {
-        for (int i = 0; i < polygons->count; ++i)
-            free(polygons->items[i].texCoords);
-        ModelCorner* block = polygons->items[0].corners;
-        for (int i = 0; block && i < polygons->cornerTotal; ++i)
-            free(block[i].vmadRefs);
-        free(block);
-        free(polygons->items);
-    }
+    if (polygons->items)
+        free(polygons->items[0].corners);
+    free(polygons->items);
+    free(polygons->texCoordBlock);
+    free(polygons->vmadRefBlock);
     memset(polygons, 0, sizeof *polygons);
 }

@@ -107,6 +107,17 @@ T* allocRecord()
     return static_cast<T*>(calloc(1, sizeof(T)));
 }
 
+// A zero-filled block of count elements; null when count is 0 or memory runs out.
+void* allocBlock(size_t count, size_t elementSize);
+
+template <class T>
+T* allocBlock(size_t count)
+{
+    return static_cast<T*>(allocBlock(count, sizeof(T)));
+}
+
+void adviseHugePages(void* data, size_t bytes);
+
 // Grows *items from count to count + added elements, clearing the new tail. Fails (leaving
 // *items as it was) when the total overflows an int or memory runs out.
 bool growArray(void** items, int count, int added, size_t elementSize);

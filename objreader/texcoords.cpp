@@ -133,19 +133,35 @@ void computeCornerTexCoord(ModelTexture* texture, float* pos, float* out, const 
     planarCoord(pos, size, axis, out);
 }
 
-// Gives every polygon whose surface has a colour texture layer its coordinates. Returns 0,
-// or -1 when an array cannot be allocated (the polygons from there on keep none).
+// The first colour texture layer of the polygon's surface, or null.
+static ModelTexture* colourTexture(const ModelPolygon& polygon)
+{
+    return polygon.surface ? polygon.surface->colorTextures : nullptr;
+}
+
+// Gives every polygon whose surface has a colour texture layer its coordinates, as runs of
+// one block. Returns 0, or -1 when the block cannot be allocated (no polygon gets any).
 int computeLayerTexCoords(ModelPolygonList* polygons, const ModelLayer* layer)
 {
+    size_t total = 0;
+    for (int i = 0; i < polygons->count; ++i) {
+        if (colourTexture(polygons->items[i]))
+            total += size_t(polygons->items[i].cornerCount) * 2;
+    }
+    if (total == 0)
+        return 0;
+    float* next = allocBlock<float>(total);
+    if (!next)
+        return -1;
+    polygons->texCoordBlock = next;
     const ModelPoint* points = layer->points.items;
     for (int i = 0; i < polygons->count; ++i) {
         ModelPolygon& polygon = polygons->items[i];
-        ModelTexture* texture = polygon.surface ? polygon.surface->colorTextures : nullptr;
+        ModelTexture* texture = colourTexture(polygon);
         if (!texture || polygon.cornerCount == 0)
             continue;
-        polygon.texCoords = static_cast<float*>(calloc(size_t(polygon.cornerCount) * 2, sizeof(float)));
-        if (!polygon.texCoords)
-            return -1;
+        polygon.texCoords = next;
+        next += 2 * polygon.cornerCount;
         for (int j = 0; j < polygon.cornerCount; ++j) {
             float pos[3];
             for (int axis = 0; axis < 3; ++axis)

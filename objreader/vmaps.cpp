@@ -95,19 +95,27 @@ ModelVertexMap* readVertexMap(ByteStream& file, int size, int perPolygon)
     return map;
 }
 
+// Gives every point the per-point map entries that name it, in map order then entry order.
+// All lists are runs of one block.
 bool linkPointVertexMaps(ModelPointList* points, ModelVertexMap* vmaps)
 {
+    size_t total = 0;
     for (ModelVertexMap* map = vmaps; map; map = map->next) {
         for (int i = 0; !map->perPolygon && i < map->count; ++i)
             points->items[map->pointIndices[i]].vmapCount += 1;
+        total += map->perPolygon ? 0 : size_t(map->count);
     }
+    if (total == 0)
+        return true;
+    ModelVertexMapRef* next = allocBlock<ModelVertexMapRef>(total);
+    if (!next)
+        return false;
+    points->vmapRefBlock = next;
     for (int i = 0; i < points->count; ++i) {
         ModelPoint& point = points->items[i];
         if (point.vmapCount > 0) {
-            point.vmapRefs = static_cast<ModelVertexMapRef*>(
-                calloc(size_t(point.vmapCount), sizeof(ModelVertexMapRef)));
-            if (!point.vmapRefs)
-                return false;
+            point.vmapRefs = next;
+            next += point.vmapCount;
             point.vmapCount = 0;
         }
     }
@@ -120,24 +128,32 @@ bool linkPointVertexMaps(ModelPointList* points, ModelVertexMap* vmaps)
     return true;
 }
 
-// Entries whose point is not a corner of their polygon are dropped.
+// Gives every corner the per-polygon map entries of its polygon and point; entries whose
+// point is not a corner of their polygon are dropped. All lists are runs of one block.
 bool linkCornerVertexMaps(ModelPolygonList* polygons, ModelVertexMap* vmaps)
 {
+    size_t total = 0;
     for (ModelVertexMap* map = vmaps; map; map = map->next) {
         for (int i = 0; map->perPolygon && i < map->count; ++i) {
             ModelCorner* corner = findCorner(polygons->items[map->polygonIndices[i]], map->pointIndices[i]);
-            if (corner)
+            if (corner) {
                 corner->vmadCount += 1;
+                total += 1;
+            }
         }
     }
-    ModelCorner* block = polygons->count > 0 ? polygons->items[0].corners : nullptr;
-    for (int i = 0; block && i < polygons->cornerTotal; ++i) {
+    if (total == 0)
+        return true;
+    ModelVertexMapRef* next = allocBlock<ModelVertexMapRef>(total);
+    if (!next)
+        return false;
+    polygons->vmadRefBlock = next;
+    ModelCorner* block = polygons->items[0].corners;
+    for (int i = 0; i < polygons->cornerTotal; ++i) {
         ModelCorner& corner = block[i];
         if (corner.vmadCount > 0) {
-            corner.vmadRefs = static_cast<ModelVertexMapRef*>(
-                calloc(size_t(corner.vmadCount), sizeof(ModelVertexMapRef)));
-            if (!corner.vmadRefs)
-                return false;
+            corner.vmadRefs = next;
+            next += corner.vmadCount;
             corner.vmadCount = 0;
         }
     }
