@@ -8,20 +8,25 @@ namespace lwo {
 
 void putU1(Bytes& out, uint8_t v) { out.push_back(v); }
 
+// Grows the stream once per value: generated cities write tens of millions of values.
 void putU2(Bytes& out, uint16_t v)
 {
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
+    size_t at = out.size();
+    out.resize(at + 2);
+    out[at] = uint8_t(v >> 8);
+    out[at + 1] = uint8_t(v);
 }
 
 void putI2(Bytes& out, int16_t v) { putU2(out, uint16_t(v)); }
 
 void putU4(Bytes& out, uint32_t v)
 {
-    out.push_back(uint8_t(v >> 24));
-    out.push_back(uint8_t(v >> 16));
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
+    size_t at = out.size();
+    out.resize(at + 4);
+    out[at] = uint8_t(v >> 24);
+    out[at + 1] = uint8_t(v >> 16);
+    out[at + 2] = uint8_t(v >> 8);
+    out[at + 3] = uint8_t(v);
 }
 
 void putI4(Bytes& out, int32_t v) { putU4(out, uint32_t(v)); }
