@@ -24,15 +24,15 @@ void adviseHugePages(void* data, size_t bytes)
 #endif
 }
 
+// calloc rather than malloc and memset: fresh pages come zeroed from the system, and are then
+// not touched before the huge-page advice.
 void* allocBlock(size_t count, size_t elementSize)
 {
     if (count == 0 || count > SIZE_MAX / elementSize)
         return nullptr;
-    void* block = malloc(count * elementSize);
-    if (!block)
-        return nullptr;
-    adviseHugePages(block, count * elementSize);
-    memset(block, 0, count * elementSize);
+    void* block = calloc(count, elementSize);
+    if (block)
+        adviseHugePages(block, count * elementSize);
     return block;
 }
 
@@ -40,9 +40,13 @@ bool growArray(void** items, int count, int added, size_t elementSize)
 {
     if (count < 0 || added < 0 || added > INT_MAX - count)
         return false;
-    size_t total = size_t(count) + size_t(added);
-    if (total == 0 || added == 0)
+    if (added == 0)
         return true;
+    if (!*items) {
+        *items = allocBlock(size_t(added), elementSize);
+        return *items != nullptr;
+    }
+    size_t total = size_t(count) + size_t(added);
     if (total > SIZE_MAX / elementSize)
         return false;
     void* grown = realloc(*items, total * elementSize);

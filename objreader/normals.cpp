@@ -65,11 +65,16 @@ void computePolygonNormals(const ModelPointList* points, ModelPolygonList* polyg
 // polygon without a surface is not smoothed.
 void computeCornerNormals(const ModelPointList* points, ModelPolygonList* polygons)
 {
+    float maxAngle = 0.0f;
+    double cosMax = 1.0;
     for (int i = 0; i < polygons->count; ++i) {
         ModelPolygon& polygon = polygons->items[i];
-        float maxAngle = polygon.surface ? polygon.surface->smoothingAngle : 0.0f;
-        // cos is only monotonic up to pi; beyond it every angle smooths, which -inf expresses.
-        double cosMax = maxAngle < 3.1415927f ? std::cos(double(maxAngle)) : -HUGE_VAL;
+        float angle = polygon.surface ? polygon.surface->smoothingAngle : 0.0f;
+        if (angle != maxAngle || i == 0) {
+            maxAngle = angle;
+            // cos is only monotonic up to pi; beyond it every angle smooths, as -inf says.
+            cosMax = maxAngle < 3.1415927f ? std::cos(double(maxAngle)) : -HUGE_VAL;
+        }
         for (int j = 0; j < polygon.cornerCount; ++j) {
             ModelCorner& corner = polygon.corners[j];
             for (int axis = 0; axis < 3; ++axis)

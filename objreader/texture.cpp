@@ -187,13 +187,15 @@ ModelTexture* readTexture(ByteStream& file, int size, uint32_t type)
     int headerSize = int(evenSize(readU2(file)));
     bool ok = readCount() >= 0 && size_t(headerSize) <= end - file.pos &&
               readTextureHeader(file, headerSize, texture);
-    int rest = int(end - file.pos);
-    if (ok && type == modelId("IMAP"))
-        ok = readImageMap(file, rest, texture);
-    else if (ok && type == modelId("PROC"))
-        ok = readProcedural(file, rest, texture);
-    else if (ok)
-        ok = readGradient(file, rest, texture);
+    if (ok) {
+        int rest = int(end - file.pos);
+        if (type == modelId("IMAP"))
+            ok = readImageMap(file, rest, texture);
+        else if (type == modelId("PROC"))
+            ok = readProcedural(file, rest, texture);
+        else
+            ok = readGradient(file, rest, texture);
+    }
     if (!ok) {
         freeTexture(texture);
         return nullptr;
