@@ -33,14 +33,22 @@ TEST(Video, CountsFlagsAsTrueOnlyWhenTheyEqualOne)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
-    ChildRun run = startChild([] {
-        SDL_Surface* surface = openVideo(64, 48, 0, 2, 2);
-        std::printf("%d %d\n", (surface->flags & SDL_OPENGL) != 0, (surface->flags & SDL_FULLSCREEN) != 0);
-        SDL_Quit();
-    });
-    std::string output;
-    EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), 0);
-    EXPECT_EQ(output, "0 0\n");
+    struct Case {
+        int fullscreen;
+        int opengl;
+        const char* flags;   // "opengl fullscreen"
+    };
+    const Case cases[] = {{1, 1, "1 1\n"}, {2, 2, "0 0\n"}, {0, 1, "1 0\n"}, {1, 0, "0 1\n"}};
+    for (const Case& c : cases) {
+        ChildRun run = startChild([&] {
+            SDL_Surface* surface = openVideo(640, 480, 0, c.fullscreen, c.opengl);
+            std::printf("%d %d\n", (surface->flags & SDL_OPENGL) != 0, (surface->flags & SDL_FULLSCREEN) != 0);
+            SDL_Quit();
+        });
+        std::string output;
+        EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), 0) << c.fullscreen << " " << c.opengl;
+        EXPECT_EQ(output, c.flags) << c.fullscreen << " " << c.opengl;
+    }
 }
 
 TEST(Video, NoDisplayEndsThroughTheFatalBox)
