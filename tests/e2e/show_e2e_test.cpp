@@ -1,6 +1,7 @@
 // The real show, run in a folder of fixtures under the X server: its phases, keys, log,
 // exit status and frames.
 #include "tests/e2e/showharness.h"
+#include "tests/platform/privatedisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@
 namespace {
 
 using std::chrono::seconds;
-
-bool haveDisplay()
-{
-    const char* name = std::getenv("DISPLAY");
-    return name && *name;
-}
 
 // Lit pixels: any channel above the background's black by a clear margin.
 bool lit(const FrameImage& image, int x, int y)
@@ -81,11 +76,12 @@ class Show : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!haveDisplay())
-            GTEST_SKIP() << "needs an X display";
+        if (!display.ready())
+            GTEST_SKIP() << "needs Xvfb";
     }
     void TearDown() override { stopShow(process); }
 
+    PrivateDisplay display;
     ShowFolder folder;
     ShowProcess process;
 };

@@ -33,28 +33,46 @@ void putLittle(std::string& out, uint32_t value, int bytes)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// The show's environment: the frame probe preloaded, and ASan told that the probe may come
-// before its runtime in the library list.
-std::vector<std::string> showEnvironment(const ShowFolder& folder, const std::vector<long>& captures)
+std::string variableName(const std::string& entry)
+{
+    return entry.substr(0, entry.find('='));
+}
+
+// Replaces the entry of the same variable, or adds it.
+void setVariable(std::vector<std::string>& env, const std::string& entry)
+{
+    for (std::string& e : env) {
+        if (variableName(e) == variableName(entry)) {
+            e = entry;
+            return;
+        }
+    }
+    env.push_back(entry);
+}
+
+// The show's environment: the test's own, the frame probe preloaded, ASan told that the
+// probe may come before its runtime in the library list, a silent audio driver unless one
+// is chosen, and finally the caller's entries.
+std::vector<std::string> showEnvironment(const ShowFolder& folder, const std::vector<long>& captures,
+                                         const std::vector<std::string>& extraEnv)
 {
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0 &&
-            entry.rfind("LSAN_OPTIONS=", 0) != 0)
-            env.push_back(entry);
-    }
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
     std::string list;
     for (long frame : captures)
         list += (list.empty() ? "" : ",") + std::to_string(frame);
     const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
-    env.push_back(std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + ZELVA_LSAN_SUPPRESSIONS);
-    env.push_back(std::string("LD_PRELOAD=") + ZELVA_FRAME_PROBE);
-    env.push_back("ZELVA_PROBE_LOG=" + folder.file("probe.txt"));
-    env.push_back("ZELVA_PROBE_DIR=" + folder.path);
-    env.push_back("ZELVA_PROBE_CAPTURE=" + list);
-    env.push_back("SDL_AUDIODRIVER=dummy");
+    setVariable(env, std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
+    setVariable(env, std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + ZELVA_LSAN_SUPPRESSIONS);
+    setVariable(env, std::string("LD_PRELOAD=") + ZELVA_FRAME_PROBE);
+    setVariable(env, "ZELVA_PROBE_LOG=" + folder.file("probe.txt"));
+    setVariable(env, "ZELVA_PROBE_DIR=" + folder.path);
+    setVariable(env, "ZELVA_PROBE_CAPTURE=" + list);
+    if (!std::getenv("SDL_AUDIODRIVER"))
+        setVariable(env, "SDL_AUDIODRIVER=dummy");
+    for (const std::string& entry : extraEnv)
+        setVariable(env, entry);
     return env;
 }
 
@@ -158,11 +176,12 @@ std::string configText(bool withHeader, const std::string& villeZof, const std::
     return text;
 }
 
-ShowProcess startShow(const ShowFolder& folder, const std::vector<long>& captures)
+ShowProcess startShow(const ShowFolder& folder, const std::vector<long>& captures,
+                      const std::vector<std::string>& extraEnv)
 {
     ShowProcess show;
     show.folder = folder.path;
-    std::vector<std::string> env = showEnvironment(folder, captures);
+    std::vector<std::string> env = showEnvironment(folder, captures, extraEnv);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -286,17 +305,24 @@ std::string commandOutput(const std::string& command)
     return out;
 }
 
+// Searched again and again rather than with --sync: a window that goes away during a search
+// (SDL makes short-lived windows while it sets up GL) ends xdotool with an X error.
 std::string showWindow(const ShowProcess& show, std::chrono::seconds limit)
 {
-    const std::string out = commandOutput("timeout " + std::to_string(limit.count()) +
-                                          " xdotool search --sync --onlyvisible --pid " + std::to_string(show.pid) +
-                                          " 2>/dev/null | head -n 1");
-    return out.substr(0, out.find('\n'));
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline && !showEnded(show)) {
+        const std::string out = commandOutput("xdotool search --onlyvisible --pid " + std::to_string(show.pid) +
+                                              " 2>/dev/null | head -n 1");
+        if (!out.empty())
+            return out.substr(0, out.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
 }
 
 void pressKey(const std::string& window, const std::string& key)
 {
-    std::system(("xdotool windowfocus --sync " + window + " key " + key + " >/dev/null 2>&1").c_str());
+    std::system(("xdotool key --window " + window + " " + key + " >/dev/null 2>&1").c_str());
 }
 
 size_t findLine(const std::string& log, const std::string& line, size_t from)

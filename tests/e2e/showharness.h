@@ -57,7 +57,10 @@ struct ShowProcess {
 };
 
 // Starts the show in folder with the frame probe; frames listed in captures are saved.
-ShowProcess startShow(const ShowFolder& folder, const std::vector<long>& captures = {});
+// Entries of extraEnv ("NAME=value") replace the variables of the same name; without an
+// SDL_AUDIODRIVER of the test's own or in extraEnv, the show gets the dummy audio driver.
+ShowProcess startShow(const ShowFolder& folder, const std::vector<long>& captures = {},
+                      const std::vector<std::string>& extraEnv = {});
 // Waits for the show to end; kills it (status -1) after limit.
 int waitForShow(ShowProcess& show, std::chrono::seconds limit);
 // Kills a show that is still running (for failed tests).
@@ -81,7 +84,8 @@ FrameImage readPpmImage(const std::string& path);
 
 // The show's window id (as xdotool prints it), waiting up to limit for it; empty if none.
 std::string showWindow(const ShowProcess& show, std::chrono::seconds limit);
-// Focuses window and presses the key (an X key name such as "Escape" or "F3").
+// Sends the key (an X key name such as "Escape" or "F3") to window itself, whatever has
+// the focus, so that shows running side by side on one display do not steal each other's keys.
 void pressKey(const std::string& window, const std::string& key);
 // Runs a shell command and returns its standard output.
 std::string commandOutput(const std::string& command);

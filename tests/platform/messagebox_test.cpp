@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "tests/platform/childprocess.h"
+#include "tests/platform/privatedisplay.h"
 
 // Included after gtest: Xlib's macros (None, Bool) would break its templates.
 #include <X11/Xlib.h>
@@ -12,12 +13,6 @@
 namespace {
 
 using std::chrono::milliseconds;
-
-bool haveDisplay()
-{
-    const char* name = std::getenv("DISPLAY");
-    return name && *name;
-}
 
 // Sends the window manager's close request, as a title-bar close button would.
 void sendDeleteRequest(unsigned long window)
@@ -64,16 +59,17 @@ TEST(ErrorBox, FatalErrorPutsTheMessageInTheTitleAndExitsWithMinusOne)
 
 TEST(ErrorBox, WaitsForTheUserAndClosesOnEachWay)
 {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs an X display";
+    PrivateDisplay display;
+    if (!display.ready())
+        GTEST_SKIP() << "needs Xvfb";
     struct Case {
         const char* name;
         std::function<void(const std::string& window)> close;
     };
     const std::vector<Case> cases = {
-        {"Return", [](const std::string& w) { std::system(("xdotool windowfocus --sync " + w + " key Return").c_str()); }},
-        {"Escape", [](const std::string& w) { std::system(("xdotool windowfocus --sync " + w + " key Escape").c_str()); }},
-        {"keypad Enter", [](const std::string& w) { std::system(("xdotool windowfocus --sync " + w + " key KP_Enter").c_str()); }},
+        {"Return", [](const std::string& w) { std::system(("xdotool key --window " + w + " Return").c_str()); }},
+        {"Escape", [](const std::string& w) { std::system(("xdotool key --window " + w + " Escape").c_str()); }},
+        {"keypad Enter", [](const std::string& w) { std::system(("xdotool key --window " + w + " KP_Enter").c_str()); }},
         {"click on OK", [](const std::string& w) {
              const std::string width = commandOutput("xdotool getwindowgeometry --shell " + w + " | sed -n 's/^WIDTH=//p'");
              const int x = std::atoi(width.c_str()) / 2;
@@ -95,7 +91,7 @@ TEST(ErrorBox, WaitsForTheUserAndClosesOnEachWay)
             continue;
         }
         // Other keys, and clicks beside the button, leave the box open.
-        std::system(("xdotool windowfocus --sync " + window + " key a space").c_str());
+        std::system(("xdotool key --window " + window + " a space").c_str());
         std::system(("xdotool mousemove --window " + window + " 5 5 click 1").c_str());
         std::this_thread::sleep_for(milliseconds(200));
         EXPECT_TRUE(childRunning(run)) << c.name;

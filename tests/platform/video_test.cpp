@@ -1,6 +1,7 @@
 // The SDL window: mode flags, the second open, closing, and the two fatal failures.
 #include "platform/platform.h"
 #include "tests/platform/childprocess.h"
+#include "tests/platform/privatedisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,9 @@ using std::chrono::milliseconds;
 
 TEST(Video, OpensAWindowedOpenGLSurfaceAndReleasesItOnce)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display";
+    PrivateDisplay display;
+    if (!display.ready())
+        GTEST_SKIP() << "needs Xvfb";
     ChildRun run = startChild([] {
         SDL_Surface* first = openVideo(640, 480, 0, 0, 1);
         std::printf("%d %d %d %d\n", first->w, first->h, (first->flags & SDL_OPENGL) != 0,
@@ -31,8 +33,9 @@ TEST(Video, OpensAWindowedOpenGLSurfaceAndReleasesItOnce)
 
 TEST(Video, CountsFlagsAsTrueOnlyWhenTheyEqualOne)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display";
+    PrivateDisplay display;
+    if (!display.ready())
+        GTEST_SKIP() << "needs Xvfb";
     struct Case {
         int fullscreen;
         int opengl;
