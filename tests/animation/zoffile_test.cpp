@@ -284,4 +284,22 @@ TEST_F(ZofTest, LoadObjectAnimatesTheNewEntryAndEmptiesTheTable)
               std::string::npos);
 }
 
+TEST(ZofWithoutSceneTest, LoadingWithoutASceneEndsTheProgram)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    std::string path = scratchPath("noscene.out");
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(path.c_str(), "w", stdout))
+                std::exit(3);
+            unsetenv("DISPLAY");
+            MotionPlayer player;
+            SceneObject* slot = nullptr;
+            player.load(nullptr, &slot, "any.zof");
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_EQ(readTextFile(path),
+              "Erreur dans le Chargement d'un .zof, l'instance ou l'objet n'existe pas! [OveltTools Error]\n");
+}
+
 }  // namespace

@@ -223,3 +223,23 @@ TEST_F(SceneTest, ObjectImportIntoAFullTableEndsTheProgram)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneWithoutDisplayTest, ConstructionEndsTheProgram)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    std::string path = scratchPath("novideo.out");
+    // The child never opens a window: there is no display surface to take.
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(path.c_str(), "w", stdout))
+                std::exit(3);
+            unsetenv("DISPLAY");
+            new Scene;
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_EQ(readTextFile(path), "Tarvelin3D-V3.0:: Gros Bleme  Sortie Video indisponible \n");
+}
+
+}  // namespace
