@@ -37,7 +37,7 @@ extern "C" const char* __lsan_default_suppressions()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(640, 480, 0, SDL_OPENGL)) {
-        std::fprintf(stderr, "fuzz_zof needs a display: %s\n", SDL_GetError());
+        std::printf("fuzz_zof needs a display: %s\n", SDL_GetError());
         std::exit(1);
     }
     // The reader's log lines would drown the fuzzer's own output.
