@@ -209,4 +209,32 @@ TEST_F(RenderTest, UntexturedPolygonsAreDrawnInThePassOfTheLastTexturedSurface)
     }
 }
 
+TEST_F(RenderTest, FiveCornersMakeOnePolygonAndRebuildsPickUpNewEntries)
+{
+    SceneSurface* red = solid("Red", 255, 0, 0);
+    SceneObject* shapes = scene->addObject("shapes");
+    // A pentagon around world (1, 0, -5).
+    std::vector<std::array<float, 3>> pentagon;
+    for (int k = 0; k < 5; ++k)
+        pentagon.push_back({1.0f + 0.5f * std::cos(k * 1.2566f), 0.5f * std::sin(k * 1.2566f), -5.0f});
+    addPolygonOnce(*shapes, pentagon, red);
+    scene->buildDisplayLists();
+
+    SceneObject* later = scene->addObject("later");
+    addSquare(*later, {{0, 1.2f, -5}, 0.3f, 2, red});
+    drawFrame();
+    float eyePentagon[3] = {-1, 0, -5}, eyeLater[3] = {0, 1.2f, -5};
+    float x, y;
+    project(eyePentagon, x, y);
+    expectColour(pixelAt(int(x), int(y)), {255, 0, 0}, "five corners: one polygon");
+    project(eyeLater, x, y);
+    expectColour(pixelAt(int(x), int(y)), {0, 0, 0}, "added after the build: not drawn yet");
+
+    scene->buildDisplayLists();
+    drawFrame();
+    expectColour(pixelAt(int(x), int(y)), {255, 0, 0}, "drawn after the next build");
+    project(eyePentagon, x, y);
+    expectColour(pixelAt(int(x), int(y)), {255, 0, 0}, "earlier entry recompiled");
+}
+
 }  // namespace

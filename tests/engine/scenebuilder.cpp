@@ -2,21 +2,22 @@
 #include "tests/engine/scenebuilder.h"
 
 #include <cstdlib>
+#include <vector>
 #include <cstring>
 
 namespace {
 
-void addPolygon(SceneObject& entry, const int refs[4], const float uvs[4][2], SceneSurface* surface)
+void addPolygon(SceneObject& entry, const int* refs, int count, const float (*uvs)[2], SceneSurface* surface)
 {
     entry.polygons = static_cast<ScenePolygon*>(
         std::realloc(entry.polygons, (entry.polygonCount + 1) * sizeof(ScenePolygon)));
     ScenePolygon& polygon = entry.polygons[entry.polygonCount++];
     std::memset(&polygon, 0, sizeof polygon);
-    polygon.vertexCount = 4;
-    polygon.vertexRefs = static_cast<int*>(std::malloc(4 * sizeof(int)));
-    polygon.vertexUVs = static_cast<float(*)[2]>(std::malloc(4 * sizeof(float[2])));
-    polygon.vertexNormals = static_cast<float(*)[3]>(std::calloc(4, sizeof(float[3])));
-    for (int j = 0; j < 4; ++j) {
+    polygon.vertexCount = count;
+    polygon.vertexRefs = static_cast<int*>(std::malloc(count * sizeof(int)));
+    polygon.vertexUVs = static_cast<float(*)[2]>(std::malloc(count * sizeof(float[2])));
+    polygon.vertexNormals = static_cast<float(*)[3]>(std::calloc(count, sizeof(float[3])));
+    for (int j = 0; j < count; ++j) {
         polygon.vertexRefs[j] = refs[j];
         polygon.vertexUVs[j][0] = uvs[j][0];
         polygon.vertexUVs[j][1] = uvs[j][1];
@@ -46,8 +47,29 @@ void addSquare(SceneObject& entry, const QuadSpec& quad)
     const float reversedUVs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const int forward[4] = {first, first + 1, first + 2, first + 3};
     const int backward[4] = {first, first + 3, first + 2, first + 1};
-    addPolygon(entry, forward, uvs, quad.surface);
-    addPolygon(entry, backward, reversedUVs, quad.surface);
+    addPolygon(entry, forward, 4, uvs, quad.surface);
+    addPolygon(entry, backward, 4, reversedUVs, quad.surface);
+    entry.hasGeometry = true;
+}
+
+void addPolygonOnce(SceneObject& entry, const std::vector<std::array<float, 3>>& corners, SceneSurface* surface)
+{
+    int first = entry.pointCount;
+    int count = static_cast<int>(corners.size());
+    entry.points = static_cast<float(*)[3]>(std::realloc(entry.points, (first + count) * sizeof(float[3])));
+    entry.pointCount += count;
+    std::vector<int> forward, backward;
+    std::vector<std::array<float, 2>> uvs(count, {0.5f, 0.5f});
+    for (int j = 0; j < count; ++j) {
+        for (int c = 0; c < 3; ++c)
+            entry.points[first + j][c] = corners[j][c];
+        forward.push_back(first + j);
+        backward.push_back(first + (count - j) % count);
+    }
+    const auto* uv = reinterpret_cast<const float(*)[2]>(uvs.data());
+    addPolygon(entry, forward.data(), count, uv, surface);
+    if (count > 2)
+        addPolygon(entry, backward.data(), count, uv, surface);
     entry.hasGeometry = true;
 }
 
