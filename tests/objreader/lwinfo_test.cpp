@@ -172,6 +172,21 @@ TEST(Lwinfo, OlderFormAndTextReport)
     EXPECT_NE(text.out.find("\nsurface \"Hull\" color 1 "), std::string::npos) << text.out;
 }
 
+// The README's first command: lwosample writes an object that lwinfo reads.
+TEST(Lwinfo, ReadsTheSampleObject)
+{
+    std::string path = tempPath("sample.lwo");
+    ASSERT_EQ(std::system((std::string(LWOSAMPLE_PATH) + " " + path).c_str()), 0);
+    ToolRun run = runLwinfo("--json " + path);
+    std::remove(path.c_str());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::optional<JsonValue> json = parseJson(run.out);
+    ASSERT_TRUE(json);
+    EXPECT_EQ((*json)["surfaces"][0]["name"].text, "Crate");
+    EXPECT_EQ((*json)["surfaces"][0]["colorTexture"]["projection"].number, 3);
+    EXPECT_EQ((*json)["layers"][0]["polygons"].number, 7);
+}
+
 TEST(Lwinfo, FailureLineAndStatus)
 {
     Bytes broken = writeLwo2(richObject());
