@@ -11,15 +11,19 @@ namespace {
 
 constexpr float kDegrees = 57.29577951f;
 
-Vec3 catmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t)
+// Centripetal Catmull-Rom (knots spaced by the square root of the distances): unlike the
+// uniform kind it neither overshoots nor loops where waypoints are unevenly spaced.
+Vec3 catmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u)
 {
-    float t2 = t * t, t3 = t2 * t;
-    auto blend = [&](float a, float b, float c, float d) {
-        return 0.5f * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
-                       (3 * b - a - 3 * c + d) * t3);
+    auto knot = [](float t, Vec3 a, Vec3 b) { return t + std::max(std::sqrt(length(b - a)), 1e-4f); };
+    const float t0 = 0, t1 = knot(t0, p0, p1), t2 = knot(t1, p1, p2), t3 = knot(t2, p2, p3);
+    const float t = t1 + (t2 - t1) * u;
+    auto lerp = [](Vec3 a, Vec3 b, float ta, float tb, float tt) {
+        return a * ((tb - tt) / (tb - ta)) + b * ((tt - ta) / (tb - ta));
     };
-    return {blend(p0.x, p1.x, p2.x, p3.x), blend(p0.y, p1.y, p2.y, p3.y),
-            blend(p0.z, p1.z, p2.z, p3.z)};
+    Vec3 a1 = lerp(p0, p1, t0, t1, t), a2 = lerp(p1, p2, t1, t2, t), a3 = lerp(p2, p3, t2, t3, t);
+    Vec3 b1 = lerp(a1, a2, t0, t2, t), b2 = lerp(a2, a3, t1, t3, t);
+    return lerp(b1, b2, t1, t2, t);
 }
 
 void appendKeyText(std::string& out, const CameraKey& key)
@@ -42,7 +46,14 @@ Vec3 curvePoint(const std::vector<Vec3>& points, float t)
 {
     const int last = int(points.size()) - 1;
     int i = std::clamp(int(std::floor(t)), 0, std::max(last - 1, 0));
-    auto at = [&](int k) { return points[size_t(std::clamp(k, 0, last))]; };
+    // Beyond the ends the curve goes on straight: mirrored neighbours stand in for the missing ones.
+    auto at = [&](int k) {
+        if (k < 0)
+            return points[0] * 2.0f - points[1];
+        if (k > last)
+            return points[size_t(last)] * 2.0f - points[size_t(last - 1)];
+        return points[size_t(k)];
+    };
     return catmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), t - float(i));
 }
 

@@ -16,7 +16,7 @@ lwo::Object cityObject(const CityLayout& city, ShowFiles& files);
 // The camera flight through the streets, one key every few frames at 60 frames a second.
 std::vector<CameraKey> cityFlightKeys();
 
-constexpr int kCityFlightFrames = 1800;   // 30 seconds at 60 frames a second
+constexpr int kCityFlightFrames = 1440;   // 24 seconds at 60 frames a second
 constexpr int kFlightKeySpacing = 3;
 
 }  // namespace demo

@@ -34,24 +34,27 @@ float travelled(float t)
     return 1 - cruise * left * left / (2 * fall);
 }
 
-float headingOf(Vec3 d)
+float angleBetween(Vec3 a, Vec3 b)
 {
-    return std::atan2(d.x, d.z);
+    float la = length(a), lb = length(b);
+    if (la <= 0 || lb <= 0)
+        return 0.0f;
+    float c = (a.x * b.x + a.y * b.y + a.z * b.z) / (la * lb);
+    return std::acos(std::clamp(c, -1.0f, 1.0f));
 }
 
 // The time each stretch of the curve takes, in arbitrary units: a metre of straight street
-// costs 1, a metre of a bend costs more, so that the camera slows down to take the corners.
+// costs 1, a metre of a bend (turning or climbing) costs more, so that the camera slows down
+// to take the corners.
 std::vector<float> travelCosts(const MeasuredCurve& curve)
 {
     std::vector<float> costs(curve.samples.size(), 0.0f);
     for (size_t i = 1; i < curve.samples.size(); ++i) {
         size_t a = i > 1 ? i - 2 : 0, b = std::min(i + 1, curve.samples.size() - 1);
-        float turn = std::fabs(headingOf(curve.samples[b] - curve.samples[i]) -
-                               headingOf(curve.samples[i] - curve.samples[a]));
-        turn = std::min(turn, 6.2831853f - turn);
-        float step = curve.distances[i] - curve.distances[i - 1];
-        float bend = step > 0 ? turn / (curve.distances[b] - curve.distances[a]) : 0.0f;
-        costs[i] = costs[i - 1] + step * (1.0f + 30.0f * bend);
+        float turn = angleBetween(curve.samples[i] - curve.samples[a], curve.samples[b] - curve.samples[i]);
+        float span = curve.distances[b] - curve.distances[a];
+        float bend = span > 0 ? turn / span : 0.0f;
+        costs[i] = costs[i - 1] + (curve.distances[i] - curve.distances[i - 1]) * (1.0f + 40.0f * bend);
     }
     return costs;
 }

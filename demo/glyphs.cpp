@@ -312,10 +312,7 @@ void drawStrokes(Image& image, const std::vector<Polyline>& strokes, const PenPl
                 float coverage = std::clamp(pen.radius + 0.5f - d, 0.0f, 1.0f);
                 if (coverage <= 0)
                     continue;
-                Rgb old = pixelAt(image, x, y);
-                Rgb ink = scaled(color, coverage);
-                setPixel(image, x, y,
-                         {std::max(old.r, ink.r), std::max(old.g, ink.g), std::max(old.b, ink.b)});
+                blendPixel(image, x, y, color, coverage);
             }
     }
 }

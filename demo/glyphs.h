@@ -30,7 +30,7 @@ struct PenPlacement {
     float radius = 0.75f;  // half the stroke width, in pixels
 };
 
-// Draws polylines into the image, keeping the brighter of the old pixel and the stroke.
+// Draws polylines into the image, blending the colour in by the pen's coverage of each pixel.
 void drawStrokes(Image& image, const std::vector<Polyline>& strokes, const PenPlacement& pen,
                  Rgb color);
 

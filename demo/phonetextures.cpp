@@ -125,6 +125,27 @@ Image phoneLogo()
     return image;
 }
 
+Image backdrop()
+{
+    Random random{31};
+    Image image = makeImage(256, 256);
+    for (int y = 0; y < 256; ++y)
+        fillRect(image, 0, y, 256, y + 1, mix({0.02f, 0.03f, 0.08f}, {0.12f, 0.04f, 0.14f}, float(y) / 255.0f));
+    const Rgb lights[] = {{1.0f, 0.3f, 0.6f}, {0.2f, 0.8f, 1.0f}, {1.0f, 0.6f, 0.2f}, {0.5f, 0.3f, 1.0f}};
+    for (int i = 0; i < 40; ++i) {
+        float x = randomRange(random, 0, 256), y = randomRange(random, 90, 256);
+        float radius = randomRange(random, 6, 18);
+        Rgb c = scaled(lights[i % 4], randomRange(random, 0.08f, 0.2f));
+        for (int py = int(y - radius); py <= int(y + radius); ++py)
+            for (int px = int(x - radius); px <= int(x + radius); ++px) {
+                float d = std::hypot(px + 0.5f - x, py + 0.5f - y) / radius;
+                if (d < 1)
+                    addPixel(image, px, py, c, d > 0.85f ? 1.4f : 1.0f);   // a brighter rim, as a lens draws it
+            }
+    }
+    return image;
+}
+
 Image screenPlaceholder()
 {
     Image image = makeImage(256, 256, {0.05f, 0.1f, 0.2f});

@@ -13,6 +13,8 @@ Image callKey(bool hangUp);
 Image brushedMetal();
 Image navigationRing();
 Image phoneLogo();
+// The wall far behind the telephone: a dark gradient with out-of-focus city lights.
+Image backdrop();
 // Stands in the screen clip; the show replaces it by a grab of the last city frame.
 Image screenPlaceholder();
 

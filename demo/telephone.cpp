@@ -76,8 +76,13 @@ void addKey(lwo::Layer& layer, float x0, float x1, float y0, float y1, uint32_t 
 }
 
 struct PhoneTags {
-    uint32_t metal, front, screen, logo, ring, keys, call, hangUp;
+    uint32_t metal, front, screen, logo, ring, keys, call, hangUp, backdrop;
 };
+
+// The backdrop stands far behind the telephone and is large enough to fill every view of
+// the camera moves.
+const Vec3 kBackdropCenter{0, -10, -60};
+constexpr float kBackdropWidth = 420, kBackdropHeight = 300;
 
 PhoneTags phoneSurfaces(lwo::Object& object, ShowFiles& files)
 {
@@ -102,7 +107,19 @@ PhoneTags phoneSurfaces(lwo::Object& object, ShowFiles& files)
                           {1.675f, -0.3f, kHalfDepth}, 1.05f, 0.9f);
     t.hangUp = frontSurface(object, "PhoneEndKey", clip("hangup.bmp", callKey(true)),
                             {-1.675f, -0.3f, kHalfDepth}, 1.05f, 0.9f);
+    t.backdrop = addMappedSurface(object, "Backdrop", clip("backdrop.bmp", backdrop()), kPlanar, kAxisZ,
+                                  kBackdropCenter, {-kBackdropWidth, kBackdropHeight, 1});
     return t;
+}
+
+lwo::Layer backdropLayer(const PhoneTags& t)
+{
+    lwo::Layer layer;
+    layer.index = 3;
+    layer.name = "Backdrop";
+    Vec3 corner = kBackdropCenter - Vec3{kBackdropWidth / 2, kBackdropHeight / 2, 0};
+    addPanel(layer, corner, {kBackdropWidth, 0, 0}, {0, kBackdropHeight, 0}, kFront, t.backdrop);
+    return layer;
 }
 
 lwo::Layer bodyLayer(const PhoneTags& t)
@@ -166,6 +183,7 @@ lwo::Object telephoneObject(ShowFiles& files)
     object.layers.push_back(bodyLayer(tags));
     object.layers.push_back(keyLayer(tags));
     object.layers.push_back(antennaLayer(tags));
+    object.layers.push_back(backdropLayer(tags));
     return object;
 }
 

@@ -8,7 +8,7 @@
 
 namespace demo {
 
-// The LWO2 object: layers PhoneBody, PhoneKeys and Antenna; textures go into `files`.
+// The LWO2 object: layers PhoneBody, PhoneKeys, Antenna and Backdrop; textures go into `files`.
 // Its front faces +z; it stands 12 units tall around the origin.
 lwo::Object telephoneObject(ShowFiles& files);
 

@@ -12,8 +12,8 @@ constexpr int kKeySpacing = 5;
 
 // Where the approach ends and the swing starts: the telephone on the left half of the
 // display, leaving the right half to the text pages.
-const Vec3 kRestingEye{-3.0f, 1.0f, 19.0f};
-const Vec3 kRestingTarget{-4.5f, 0.5f, 0.0f};
+const Vec3 kRestingEye{-3.5f, 0.5f, 22.0f};
+const Vec3 kRestingTarget{-5.0f, 0.0f, 0.0f};
 
 // The swing's pose at phase 0..1. Every coordinate follows 1 - cos, which stands still at
 // phase 0: the loop's seam (where the player shows the first key twice) cannot be seen.

@@ -130,7 +130,7 @@ TEST_F(ShowDirectory, ObjectsLoadWithTheirLayersAndTexturedSurfaces)
         {"IMAGES/ville-zelvanore.lwo", {"Ground", "Buildings", "Neon", "Sky"},
          {"Ground", "FacadeGlass", "FacadeBrickShade", "Roof", "Signneonlight00", "Sky1blackbg",
           "SkyCapblackbg", "Moonlight"}},
-        {"IMAGES/telephone2.lwo", {"PhoneBody", "PhoneKeys", "Antenna"},
+        {"IMAGES/telephone2.lwo", {"PhoneBody", "PhoneKeys", "Antenna", "Backdrop"},
          {"PhoneMetal", "PhoneFront", "Phonescreenshoot", "PhoneLogolight", "PhoneKeys",
           "PhoneCallKey", "PhoneEndKey"}},
     };
