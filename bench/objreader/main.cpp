@@ -59,6 +59,20 @@ double median(std::vector<double> values)
 
 double peakMb(const rusage& usage) { return usage.ru_maxrss / 1024.0; }  // ru_maxrss is in KiB
 
+// User plus system time: unlike wall time, barely changed by other processes on the machine.
+double cpuMs(const rusage& usage)
+{
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+double selfCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return cpuMs(usage);
+}
+
 // Writes the grid file in a child process, so that the generator's memory does not count
 // towards this process's peak.
 bool generateFile(const Options& options)
@@ -92,7 +106,8 @@ double readFileMs(const Options& options, size_t size)
 }
 
 // Times loadObject + freeModel; the loader's console text goes to /dev/null meanwhile.
-bool timeLoads(const Options& options, std::vector<double>& times, int& polygons)
+bool timeLoads(const Options& options, std::vector<double>& times, std::vector<double>& cpuTimes,
+               int& polygons)
 {
     std::fflush(stdout);
     int saved = dup(STDOUT_FILENO);
@@ -100,11 +115,12 @@ bool timeLoads(const Options& options, std::vector<double>& times, int& polygons
     dup2(devNull, STDOUT_FILENO);
     bool ok = true;
     for (int run = 0; run < options.runs && ok; ++run) {
-        double start = nowMs();
+        double start = nowMs(), cpuStart = selfCpuMs();
         Model* model = loadObject(options.file.c_str(), nullptr, nullptr);
         if (model) polygons = model->layers->polygons.count;
         freeModel(model);
         times.push_back(nowMs() - start);
+        cpuTimes.push_back(selfCpuMs() - cpuStart);
         ok = model != nullptr;
     }
     std::fflush(stdout);
@@ -129,8 +145,8 @@ std::string findInPath(const char* program)
     return "";
 }
 
-// Runs `assimp info FILE -r -s` once; its wall time and peak memory.
-bool runAssimp(const std::string& assimp, const std::string& file, double& ms, double& mb)
+// Runs `assimp info FILE -r -s` once; its wall time, processor time and peak memory.
+bool runAssimp(const std::string& assimp, const std::string& file, double& ms, double& cpu, double& mb)
 {
     double start = nowMs();
     pid_t child = fork();
@@ -145,6 +161,7 @@ bool runAssimp(const std::string& assimp, const std::string& file, double& ms, d
     rusage usage{};
     if (child < 0 || wait4(child, &status, 0, &usage) != child) return false;
     ms = nowMs() - start;
+    cpu = cpuMs(usage);
     mb = peakMb(usage);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -169,32 +186,34 @@ int main(int argc, char** argv)
 
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     int polygons = 0;
-    if (!timeLoads(options, times, polygons)) {
+    if (!timeLoads(options, times, cpuTimes, polygons)) {
         std::fprintf(stderr, "bench_objreader: loadObject failed on %s\n", options.file.c_str());
         return 1;
     }
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    double loadMs = median(times);
-    std::printf("loadObject + freeModel: %d quads, median %.1f ms of %d runs (%.1f MB/s), "
-                "peak memory %.1f MB (%.1f MB before loading)\n",
-                polygons, loadMs, options.runs, fileMb / (loadMs / 1000), peakMb(after), peakMb(before));
+    double loadMs = median(times), loadCpuMs = median(cpuTimes);
+    std::printf("loadObject + freeModel: %d quads, median %.1f ms of %d runs (%.1f MB/s), processor time "
+                "%.1f ms, peak memory %.1f MB (%.1f MB before loading)\n",
+                polygons, loadMs, options.runs, fileMb / (loadMs / 1000), loadCpuMs, peakMb(after),
+                peakMb(before));
     double readMs = readFileMs(options, size_t(info.st_size));
     std::printf("reading the file alone: median %.1f ms (%.1f%% of the load)\n", readMs, 100 * readMs / loadMs);
 
     if (options.assimp) {
         std::string assimp = findInPath("assimp");
-        double ms = 0, mb = 0;
+        double ms = 0, cpu = 0, mb = 0;
         if (assimp.empty()) {
             std::printf("assimp: not installed (package assimp-utils); comparison skipped\n");
-        } else if (!runAssimp(assimp, options.file, ms, mb)) {
+        } else if (!runAssimp(assimp, options.file, ms, cpu, mb)) {
             std::printf("assimp info FILE -r -s: failed on this file; comparison skipped\n");
         } else {
-            std::printf("assimp info FILE -r -s: %.1f ms, peak memory %.1f MB\n", ms, mb);
-            std::printf("loadObject is %.1f times faster and uses %.2f times the memory\n", ms / loadMs,
-                        peakMb(after) / mb);
+            std::printf("assimp info FILE -r -s: %.1f ms, processor time %.1f ms, peak memory %.1f MB\n", ms,
+                        cpu, mb);
+            std::printf("loadObject is %.1f times faster (%.1f times in processor time) and uses %.2f times "
+                        "the memory\n", ms / loadMs, cpu / loadCpuMs, peakMb(after) / mb);
         }
     }
     if (!options.keepFile) std::remove(options.file.c_str());
