@@ -144,20 +144,24 @@ Model* readObject(const unsigned char* data, size_t size, unsigned char* release
     uint32_t form = readU4(file);
     uint64_t formSize = readU4(file);
     uint32_t formType = readU4(file);
+    // A file shorter than its header gets no failure position at all.
     bool header = readCount() == 12;
     ChunkPlace place = {modelId("FORM"), 12};
     Model* model = nullptr;
-    if (header && form == modelId("FORM") && formType == modelId("LWO2"))
+    bool read = false;
+    if (header && form == modelId("FORM") && formType == modelId("LWO2")) {
         model = readLwo2Chunks(file, formSize, &place);
-    else if (header && form == modelId("FORM") && formType == modelId("LWOB"))
+        read = true;
+    } else if (header && form == modelId("FORM") && formType == modelId("LWOB")) {
         model = readLwobChunks(file, formSize, &place);
-    else if (header && failPos)
-        *failPos = 12;
+        read = true;
+    }
     free(release);
-    bool known = header && form == modelId("FORM") &&
-                 (formType == modelId("LWO2") || formType == modelId("LWOB"));
-    if (!known)
+    if (!read) {
+        if (header && failPos)
+            *failPos = 12;
         return nullptr;
+    }
     if (!model) {
         if (failId)
             *failId = place.id;
@@ -265,7 +269,7 @@ Model* loadObject(const char* path, uint32_t* failId, int* failPos)
         return nullptr;
     Model* model = readObject(data, size, data, failId, failPos);
     if (model)
-        printf(model->formType == modelId("LWOB") ? " LightWave 5.xx Format " : " LightWave 6.xx Format ");
+        fputs(model->formType == modelId("LWOB") ? " LightWave 5.xx Format " : " LightWave 6.xx Format ", stdout);
     return model;
 }
 
