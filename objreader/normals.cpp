@@ -8,7 +8,9 @@ namespace {
 // True when the angle between two unit normals, acos(dot) rounded to float, is not greater
 // than maxAngle. acos is only evaluated near the limit: far from it the comparison cannot
 // change (|d acos| >= |d dot|, and rounding to float moves the angle by far less than the
-// margin). A dot product that is not a number, or above 1, smooths (acos gives NaN).
+// margin). A dot product above 1 through rounding (coplanar faces) has no acos and smooths;
+// one below -1 is taken as -1: opposite faces are half a turn apart, not "no angle", so they
+// only smooth under a limit of half a turn or more.
 bool withinSmoothingAngle(double dot, float maxAngle, double cosMax)
 {
     const double margin = 1e-5;
@@ -16,7 +18,7 @@ bool withinSmoothingAngle(double dot, float maxAngle, double cosMax)
         return true;
     if (dot <= cosMax - margin)
         return false;
-    float angle = float(std::acos(dot));
+    float angle = float(std::acos(dot < -1.0 ? -1.0 : dot));
     return !(angle > maxAngle);
 }
 

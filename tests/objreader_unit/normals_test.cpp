@@ -142,4 +142,21 @@ TEST(CornerNormals, AngleTestMatchesTheRoundedArcCosineAtTheLimit)
     }
 }
 
+TEST(CornerNormals, OppositeFacesDoNotCancelThroughRounding)
+{
+    // A triangle and the same triangle reversed: their normals are exact opposites whose dot
+    // product rounds to slightly below -1.
+    const float third = float(3.0 / 7.0), seventh = float(1.0 / 7.0);
+    for (float limit : {1.0f, 3.1415925f}) {
+        NormalsLayer t({{0, 0, 0}, {1, 0, seventh}, {0, 1, third}}, {{0, 1, 2}, {0, 2, 1}});
+        ASSERT_LT(dot3(t.polygon(0).normal, t.polygon(1).normal), -1.0);
+        t.smooth(limit);
+        const float* n = t.polygon(0).normal;
+        expectVector(t.polygon(0).corners[0].normal, n[0], n[1], n[2], "kept");
+    }
+    NormalsLayer wide({{0, 0, 0}, {1, 0, seventh}, {0, 1, third}}, {{0, 1, 2}, {0, 2, 1}});
+    wide.smooth(3.1415927f);  // half a turn as a float: opposite faces smooth and cancel
+    expectVector(wide.polygon(0).corners[0].normal, 0, 0, 0, "half a turn");
+}
+
 }  // namespace
