@@ -139,6 +139,30 @@ static ModelTexture* colourTexture(const ModelPolygon& polygon)
     return polygon.surface ? polygon.surface->colorTextures : nullptr;
 }
 
+// The (u, v) last computed at a point and the texture layer it was computed for. Except for
+// cubic layers, whose axis follows each polygon's normal, the pair depends only on the point
+// and the layer, so a point shared by several polygons is mapped once.
+struct PointTexCoord {
+    const ModelTexture* texture;
+    float uv[2];
+};
+
+static void mapCorner(ModelTexture* texture, const ModelPoint& point, int pointIndex,
+                      const float* normal, PointTexCoord* memo, float* out)
+{
+    bool cubic = texture->type == modelId("IMAP") && texture->projection == 3;
+    PointTexCoord* known = memo && !cubic ? &memo[pointIndex] : nullptr;
+    if (known && known->texture == texture) {
+        out[0] = known->uv[0];
+        out[1] = known->uv[1];
+        return;
+    }
+    float pos[3] = {point.pos[0], point.pos[1], point.pos[2]};
+    computeCornerTexCoord(texture, pos, out, normal);
+    if (known)
+        *known = {texture, {out[0], out[1]}};
+}
+
 // Gives every polygon whose surface has a colour texture layer its coordinates, as runs of
 // one block. Returns 0, or -1 when the block cannot be allocated (no polygon gets any).
 int computeLayerTexCoords(ModelPolygonList* polygons, const ModelLayer* layer)
@@ -154,7 +178,8 @@ int computeLayerTexCoords(ModelPolygonList* polygons, const ModelLayer* layer)
     if (!next)
         return -1;
     polygons->texCoordBlock = next;
-    const ModelPoint* points = layer->points.items;
+    // Only a shortcut: without memory for it every corner is computed.
+    PointTexCoord* memo = allocBlock<PointTexCoord>(size_t(layer->points.count));
     for (int i = 0; i < polygons->count; ++i) {
         ModelPolygon& polygon = polygons->items[i];
         ModelTexture* texture = colourTexture(polygon);
@@ -163,11 +188,11 @@ int computeLayerTexCoords(ModelPolygonList* polygons, const ModelLayer* layer)
         polygon.texCoords = next;
         next += 2 * polygon.cornerCount;
         for (int j = 0; j < polygon.cornerCount; ++j) {
-            float pos[3];
-            for (int axis = 0; axis < 3; ++axis)
-                pos[axis] = points[polygon.corners[j].point].pos[axis];
-            computeCornerTexCoord(texture, pos, &polygon.texCoords[2 * j], polygon.normal);
+            int point = polygon.corners[j].point;
+            mapCorner(texture, layer->points.items[point], point, polygon.normal, memo,
+                      &polygon.texCoords[2 * j]);
         }
     }
+    free(memo);
     return 0;
 }

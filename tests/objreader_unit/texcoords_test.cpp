@@ -155,4 +155,32 @@ TEST(TexCoords, OnlyPolygonsWithAColourTextureGetCoordinates)
     freeSurface(bumpOnly);
 }
 
+TEST(TexCoords, SharedPointsOfCubicFacesFollowEachFace)
+{
+    // Point 0 is shared by a face looking along +y and one looking along -x; a planar layer
+    // gives it one pair, a cubic layer a pair per face.
+    for (int projection : {0, 3}) {
+        ModelLayer layer{};
+        buildLayer(layer, {{0, 0, 0.5f}, {1, 0, 0.5f}, {1, 0, 0}, {0, 1, 0.5f}, {0, 1, 0}},
+                   {{0, 1, 2}, {0, 3, 4}});
+        ModelSurface* surface = newDefaultSurface();
+        surface->colorTextures = newTexture(IMAP);
+        surface->colorTextures->projection = projection;
+        surface->colorTextures->axis = 1;
+        layer.polygons.items[0].surface = surface;
+        layer.polygons.items[1].surface = surface;
+        computePolygonNormals(&layer.points, &layer.polygons);
+        ASSERT_EQ(computeLayerTexCoords(&layer.polygons, &layer), 0);
+        const float* first = layer.polygons.items[0].texCoords;
+        const float* second = layer.polygons.items[1].texCoords;
+        EXPECT_EQ(first[0], 0.5f);  // on Y: u = x + 0.5, v = 0.5 - z
+        EXPECT_EQ(first[1], 0.0f);
+        EXPECT_EQ(second[0], projection == 3 ? 1.0f : 0.5f);  // on X: u = z + 0.5, v = 0.5 - y
+        EXPECT_EQ(second[1], projection == 3 ? 0.5f : 0.0f);
+        freePointList(&layer.points);
+        freePolygonList(&layer.polygons);
+        freeSurface(surface);
+    }
+}
+
 }  // namespace
