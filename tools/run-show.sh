@@ -5,9 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-build/makedemo build/demo
+build/makedemo build/disk
 if [ -n "${DISPLAY:-}" ]; then
-  cd build/demo && exec ../zelvanore
+  cd build/disk && exec ../zelvanore
 else
-  tools/show-headless.sh build/headless-run build/demo build/zelvanore
+  tools/show-headless.sh build/headless-run build/disk build/zelvanore
 fi

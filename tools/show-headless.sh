@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] || { echo "usage: $0 OUTDIR [SHOWDIR] [ZELVANORE]"; exit 2; }
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
-show_dir=${2:-$root/build/demo}
+show_dir=${2:-$root/build/disk}
 show_bin=$(realpath "${3:-$root/build/zelvanore}")
 phase1_grab=${PHASE1_GRAB_SECONDS:-8}
 phase3_seconds=${PHASE3_SECONDS:-14}
@@ -54,8 +54,8 @@ press() {
 
 # Scene creation marks phases 1 and 2; the third animation load marks phase 3.
 wait_for " est parmis nous " 1 60 && sleep "$phase1_grab" && grab phase1-city
-wait_for " est parmis nous " 2 120 && sleep 4 && grab phase2-telephone
-if wait_for "Chargement de:<" 3 60; then
+wait_for " est parmis nous " 2 900 && sleep 4 && grab phase2-telephone
+if wait_for "Chargement de:<" 3 300; then
   sleep 6; grab phase3-text
   press F2; sleep $((phase3_seconds / 2))
   grab phase3-text-f2
