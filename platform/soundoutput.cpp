@@ -76,7 +76,7 @@ bool MIDASinit()
     wanted.channels = kSoundChannels;
     wanted.samples = kSoundBufferFrames;
     wanted.callback = deviceCallback;
-    // No "obtained" spec: SDL converts to the device's format, so the callback always gets ours.
+    // Without an "obtained" argument SDL converts to the device's format, so the callback always gets ours.
     if (SDL_OpenAudio(&wanted, nullptr) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
