@@ -73,12 +73,13 @@ inline uint64_t evenSize(uint64_t size)
 
 // Reads the sub-chunks (ID, U2 size, data, pad) from the stream position up to end, calling
 // handle(ByteStream& sub, uint32_t id, int size) for each with the read counter at 0 and a
-// stream that ends with the sub-chunk, so no field can be read from beyond it. Fails when a
-// header is cut short, a sub-chunk runs past end, a read fails or the handler returns false.
+// stream that ends with the sub-chunk, so no field can be read from beyond it. Fails when end
+// lies beyond the stream, a header is cut short, a sub-chunk runs past end, a read fails or
+// the handler returns false.
 template <class Handler>
 bool readSubChunks(ByteStream& file, size_t end, Handler&& handle)
 {
-    if (file.pos > end)
+    if (file.pos > end || end > file.size)
         return false;
     while (file.pos < end) {
         if (end - file.pos < 6)
