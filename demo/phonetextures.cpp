@@ -127,20 +127,19 @@ Image phoneLogo()
 
 Image backdrop()
 {
+    // A tile that repeats across the wall: out-of-focus lights drawn across its edges too.
     Random random{31};
-    Image image = makeImage(256, 256);
-    for (int y = 0; y < 256; ++y)
-        fillRect(image, 0, y, 256, y + 1, mix({0.02f, 0.03f, 0.08f}, {0.12f, 0.04f, 0.14f}, float(y) / 255.0f));
+    Image image = makeImage(256, 256, {0.03f, 0.03f, 0.08f});
     const Rgb lights[] = {{1.0f, 0.3f, 0.6f}, {0.2f, 0.8f, 1.0f}, {1.0f, 0.6f, 0.2f}, {0.5f, 0.3f, 1.0f}};
-    for (int i = 0; i < 40; ++i) {
-        float x = randomRange(random, 0, 256), y = randomRange(random, 90, 256);
-        float radius = randomRange(random, 6, 18);
-        Rgb c = scaled(lights[i % 4], randomRange(random, 0.08f, 0.2f));
+    for (int i = 0; i < 70; ++i) {
+        float x = randomRange(random, 0, 256), y = randomRange(random, 0, 256);
+        float radius = randomRange(random, 4, 12);
+        Rgb c = scaled(lights[i % 4], randomRange(random, 0.06f, 0.16f));
         for (int py = int(y - radius); py <= int(y + radius); ++py)
             for (int px = int(x - radius); px <= int(x + radius); ++px) {
                 float d = std::hypot(px + 0.5f - x, py + 0.5f - y) / radius;
-                if (d < 1)
-                    addPixel(image, px, py, c, d > 0.85f ? 1.4f : 1.0f);   // a brighter rim, as a lens draws it
+                if (d < 1)   // a brighter rim, as a lens draws it
+                    addPixel(image, (px + 256) % 256, (py + 256) % 256, c, d > 0.8f ? 1.5f : 1.0f);
             }
     }
     return image;

@@ -83,6 +83,7 @@ struct PhoneTags {
 // the camera moves.
 const Vec3 kBackdropCenter{0, -10, -60};
 constexpr float kBackdropWidth = 420, kBackdropHeight = 300;
+constexpr float kBackdropTile = 60;   // the backdrop image repeats every 60 units
 
 PhoneTags phoneSurfaces(lwo::Object& object, ShowFiles& files)
 {
@@ -108,7 +109,7 @@ PhoneTags phoneSurfaces(lwo::Object& object, ShowFiles& files)
     t.hangUp = frontSurface(object, "PhoneEndKey", clip("hangup.bmp", callKey(true)),
                             {-1.675f, -0.3f, kHalfDepth}, 1.05f, 0.9f);
     t.backdrop = addMappedSurface(object, "Backdrop", clip("backdrop.bmp", backdrop()), kPlanar, kAxisZ,
-                                  kBackdropCenter, {-kBackdropWidth, kBackdropHeight, 1});
+                                  kBackdropCenter, {-kBackdropTile, kBackdropTile, 1});
     return t;
 }
 

@@ -14,6 +14,7 @@
 #include "demo/city.h"
 #include "demo/telephone.h"
 #include "tests/e2e/showharness.h"
+#include "tests/platform/privatedisplay.h"
 
 namespace {
 
@@ -133,19 +134,18 @@ double frameSeconds(const std::vector<ProbeFrame>& frames, long first, long last
 
 TEST(DemoShow, RunsThroughItsThreePhasesShowingCityTelephoneAndTextWithMusic)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "needs an X display";
+    // An X server of its own, so that no other test takes its keys or covers its window.
+    PrivateDisplay display;
+    if (!display.ready())
+        GTEST_SKIP() << "needs Xvfb";
     ShowFolder folder;
     ASSERT_EQ(std::system((std::string(MAKEDEMO_BINARY) + " " + folder.path + " > /dev/null").c_str()), 0);
     const std::string audio = folder.file("audio.raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
 
     const long long started = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                   std::chrono::steady_clock::now().time_since_epoch()).count();
-    ShowProcess process = startShow(folder, {kCityFrame, kPhoneFrame, kTextFrame});
+    ShowProcess process = startShow(folder, {kCityFrame, kPhoneFrame, kTextFrame},
+                                    {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio, "SDL_DISKAUDIODELAY=0"});
     const std::string window = showWindow(process, seconds(60));
     ASSERT_FALSE(window.empty()) << showLog(folder);
     // Phase 1 ends by itself after its flight; phase 2 after its approach; phase 3 runs on.
