@@ -19,7 +19,7 @@ namespace {
 // Larger files are refused rather than read: no tracker module comes near this.
 const size_t kMaxModuleBytes = 64u * 1024u * 1024u;
 
-// Reads the whole stream into a malloc'd buffer. Null on a read error or past kMaxModuleBytes.
+// Reads the whole stream into a malloc'd buffer. Null on a read error or at kMaxModuleBytes or more.
 unsigned char* readWhole(FILE* file, size_t* size)
 {
     size_t capacity = 64 * 1024, used = 0;

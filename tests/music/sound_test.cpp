@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -35,6 +36,15 @@ bool allZero(const std::vector<int16_t>& pcm)
 std::vector<int16_t> slice(const std::vector<int16_t>& pcm, int fromFrame, int frames)
 {
     return std::vector<int16_t>(pcm.begin() + 2 * fromFrame, pcm.begin() + 2 * (fromFrame + frames));
+}
+
+// A valid module followed by zeros up to just over the layer's 64 MiB limit (a sparse file).
+std::string oversized(const std::vector<uint8_t>& xm, const char* name)
+{
+    std::string path = writeBytes(xm, name);
+    if (truncate(path.c_str(), 64L * 1024 * 1024 + 1) != 0)
+        return std::string();
+    return path;
 }
 
 // Each test leaves the layer closed, with no driver chosen.
@@ -67,6 +77,7 @@ TEST_F(SoundLayer, LoadsModulesAndRefusesEverythingElse)
         {"empty file", writeBytes({}, "empty.xm"), false},
         {"text", writeBytes(std::vector<uint8_t>(200, 'x'), "text.xm"), false},
         {"first 60 bytes of an XM", writeBytes(std::vector<uint8_t>(xm.begin(), xm.begin() + 60), "cut.xm"), false},
+        {"an XM grown past 64 MiB", oversized(xm, "huge.xm"), false},
     };
     for (const Case& c : cases) {
         SoundModule* module = MIDASloadModule(c.path.c_str());
