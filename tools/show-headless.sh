@@ -22,7 +22,8 @@ Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 show_pid=""
 cleanup() {
-  [ -n "$show_pid" ] && kill "$show_pid" 2>/dev/null || true
+  # SDL turns SIGTERM into a quit event, which the show ignores: only SIGKILL ends it.
+  [ -n "$show_pid" ] && kill -9 "$show_pid" 2>/dev/null || true
   kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -63,6 +64,10 @@ if wait_for "Chargement de:<" 3 300; then
 fi
 press Escape
 for _ in $(seq 100); do kill -0 "$show_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$show_pid" 2>/dev/null; then
+  echo "the show did not end on Esc; stopping it"
+  kill -9 "$show_pid"
+fi
 status=0
 wait "$show_pid" || status=$?
 show_pid=""
