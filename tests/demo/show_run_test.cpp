@@ -113,11 +113,15 @@ void expectCityOnScreen(const FrameImage& frame, const demo::CameraKey& key)
     EXPECT_LT(standIn, r * r) << "the screen still shows its stand-in image";
 }
 
-// Root mean square of the 16-bit samples the disk audio driver wrote.
+// Root mean square of the 16-bit samples the disk audio driver wrote, over at most the
+// first 20 seconds. The driver's default delay keeps it writing in real time: without it,
+// it would mix as fast as it can, taking a processor and gigabytes of disk.
 double audioLevel(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<char> bytes(20 * 44100 * 4);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(size_t(in.gcount()));
     double sum = 0;
     size_t n = bytes.size() / 2;
     for (size_t i = 0; i < n; ++i) {
@@ -145,7 +149,7 @@ TEST(DemoShow, RunsThroughItsThreePhasesShowingCityTelephoneAndTextWithMusic)
     const long long started = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                   std::chrono::steady_clock::now().time_since_epoch()).count();
     ShowProcess process = startShow(folder, {kCityFrame, kPhoneFrame, kTextFrame},
-                                    {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio, "SDL_DISKAUDIODELAY=0"});
+                                    {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
     const std::string window = showWindow(process, seconds(60));
     ASSERT_FALSE(window.empty()) << showLog(folder);
     // Phase 1 ends by itself after its flight; phase 2 after its approach; phase 3 runs on.
