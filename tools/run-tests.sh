@@ -22,7 +22,9 @@ run_with_display ctest --test-dir build --output-on-failure -j"$jobs"
 echo "== sanitizer build (ASan + UBSan)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELVA_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
+# The system's SDL2, D-Bus and GL driver keep blocks until exit; only those leaks are suppressed.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=print_suppressions=0:suppressions=$PWD/tests/e2e/lsan.supp \
   run_with_display ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 echo "== fuzz build (clang, libFuzzer, ASan + UBSan + LeakSanitizer)"

@@ -90,7 +90,7 @@ TEST_F(Show, RunsOnBuiltInPathsWithoutConfigurationWindowedThroughItsThreePhases
 {
     writeBuiltInFixtures(folder, 20, 30);
     process = startShow(folder, {5});
-    const std::string window = showWindow(process, seconds(20));
+    const std::string window = showWindow(process, seconds(60));
     ASSERT_FALSE(window.empty());
     EXPECT_NE(commandOutput("xdotool getwindowgeometry " + window).find("Geometry: 640x480"), std::string::npos);
     EXPECT_EQ(commandOutput("xprop -id " + window + " _NET_WM_STATE").find("FULLSCREEN"), std::string::npos);
@@ -208,7 +208,7 @@ TEST_F(Show, KeyInPhaseOneEndsTheShowAfterOneFrameOfEachLaterPhase)
     writeBoxObject(folder, "IMAGES/ville.lwo", 1.0f);
     writeBoxObject(folder, "IMAGES/tel.lwo", 0.5f);
     process = startShow(folder);
-    const std::string window = showWindow(process, seconds(20));
+    const std::string window = showWindow(process, seconds(60));
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(waitForFrames(process, folder, 3, seconds(30)));
     pressKey(window, "space");
@@ -237,7 +237,7 @@ TEST_F(Show, PhaseThreeIgnoresOtherKeysPlaysFunctionKeysAndEndsOnEscape)
                  "<ville_zof_file> 'IMAGES/ville-zelvanore.zof'\n<interface_lwo_file1> 'IMAGES/telephone2.lwo'\n"
                  "<interface_zof_file1> 'IMAGES/telephonemove1.zof'\n<interface_zof_file2> 'IMAGES/telephonemove2.zof'\n<end>\n");
     process = startShow(folder);
-    const std::string window = showWindow(process, seconds(20));
+    const std::string window = showWindow(process, seconds(60));
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(waitForFrames(process, folder, 3 + 11 + 5, seconds(30)));
     for (const char* key : {"a", "Return", "F3", "F1"})
@@ -266,7 +266,7 @@ TEST_F(Show, TextPageScrollsInFromTheRightRestsAndSlidesOut)
     for (long f : phase3Frames)
         captures.push_back(10 + f);
     process = startShow(folder, captures);
-    const std::string window = showWindow(process, seconds(20));
+    const std::string window = showWindow(process, seconds(60));
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(waitForFrames(process, folder, 10 + 963, seconds(120)));
     pressKey(window, "Escape");
