@@ -231,10 +231,10 @@ std::vector<Polyline> composedGlyph(const Composed& c)
     return out;
 }
 
-void appendArc(Polyline& line, const std::string& spec)
+void appendArc(Polyline& line, const std::string& arcText)
 {
     float v[6] = {};
-    std::istringstream in(spec);
+    std::istringstream in(arcText);
     for (float& value : v) {
         in >> value;
         in.ignore(1);
