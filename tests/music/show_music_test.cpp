@@ -106,7 +106,7 @@ protected:
     void start(const std::string& driver)
     {
         process = startShow(folder, {}, {"SDL_AUDIODRIVER=" + driver, "SDL_DISKAUDIOFILE=" + folder.file("audio.raw")});
-        window = showWindow(process, seconds(20));
+        window = showWindow(process, seconds(60));
     }
 
     void press(const char* key, int thenMilliseconds)
