@@ -22,6 +22,21 @@ void copy3(float* target, const float* source)
     target[2] = source[2];
 }
 
+// Binds the player to the Scene and entry of a new key and marks entry index as a key with
+// these angles; null (and nothing changed) when index is outside the table.
+MotionKey* bindKey(MotionPlayer& player, int index, Scene* scene, SceneObject* object, const float angles[3])
+{
+    if (index < 0 || index > player.lastKey)
+        return nullptr;
+    player.scene = scene;
+    player.object = object;
+    player.sceneSerial = scene ? scene->serial : 0;
+    MotionKey& key = player.keys[index];
+    copy3(key.angles, angles);
+    key.isSet = 1;
+    return &key;
+}
+
 // Running values of fillGaps.
 struct GapFill {
     int fillIndex = 0;
@@ -108,31 +123,19 @@ bool MotionPlayer::resizeKeys(int n)
 void MotionPlayer::setKey(int index, Scene* newScene, SceneObject* newObject, const float position[3],
                           const float angles[3])
 {
-    if (index < 0 || index > lastKey)
-        return;
-    scene = newScene;
-    object = newObject;
-    sceneSerial = newScene ? newScene->serial : 0;
-    MotionKey& key = keys[index];
-    copy3(key.position, position);
-    copy3(key.angles, angles);
-    key.isSet = 1;
-    key.hasTarget = 0;
+    if (MotionKey* key = bindKey(*this, index, newScene, newObject, angles)) {
+        copy3(key->position, position);
+        key->hasTarget = 0;
+    }
 }
 
 void MotionPlayer::setTargetKey(int index, Scene* newScene, SceneObject* newObject, const float target[3],
                                 const float angles[3])
 {
-    if (index < 0 || index > lastKey)
-        return;
-    scene = newScene;
-    object = newObject;
-    sceneSerial = newScene ? newScene->serial : 0;
-    MotionKey& key = keys[index];
-    copy3(key.target, target);
-    copy3(key.angles, angles);
-    key.isSet = 1;
-    key.hasTarget = 1;
+    if (MotionKey* key = bindKey(*this, index, newScene, newObject, angles)) {
+        copy3(key->target, target);
+        key->hasTarget = 1;
+    }
 }
 
 int MotionPlayer::fillGaps()
