@@ -17,7 +17,7 @@ struct MotionKey {
 
 // Longest key table an animation may ask for (about 4.8 hours at 60 frames a second);
 // a larger one is refused like a failed reallocation.
-constexpr int maxMotionKeys = 1 << 20;
+constexpr int kMaxMotionKeys = 1 << 20;
 
 class MotionPlayer {
 public:

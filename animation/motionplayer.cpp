@@ -106,7 +106,7 @@ bool MotionPlayer::resizeKeys(int n)
         lastKey = 0;
         return false;
     }
-    if (n > maxMotionKeys)
+    if (n > kMaxMotionKeys)
         return false;
     auto* table = static_cast<MotionKey*>(std::realloc(keys, (static_cast<std::size_t>(n) + 1) * sizeof(MotionKey)));
     if (!table)

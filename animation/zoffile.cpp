@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::size_t wordSize = 128;  // a word keeps at most 127 characters
-constexpr std::size_t nameSize = 128;  // a selected name keeps at most 127 characters
+constexpr std::size_t kWordSize = 128;  // a word keeps at most 127 characters
+constexpr std::size_t kNameSize = 128;  // a selected name keeps at most 127 characters
 
 // Shared by reader and writer, as the format's records are: after "<end>" the next load
 // goes on in the open file; a set flag also makes the next save append.
@@ -46,7 +46,7 @@ FILE* openRecordFile(const std::string& path)
         Scene::logInfo(("Probleme lors d'une tentative de lecture de:<" + path + ">").c_str());
         return nullptr;
     }
-    char word[wordSize];
+    char word[kWordSize];
     while (readWord(file, word, sizeof word)) {
         if (std::strcmp(word, "Zuno_Object_File") == 0)
             return file;
@@ -83,7 +83,7 @@ void loadRecordObject(FILE* file, RecordReader& reader, MotionPlayer& player)
 // A name longer than 127 characters is cut to 127 before it is looked up.
 void selectByName(FILE* file, RecordReader& reader)
 {
-    char name[nameSize];
+    char name[kNameSize];
     std::snprintf(name, sizeof name, "%s", readDelimited(file, "'"));
     Scene& scene = *reader.scene;
     if (std::strstr(name, "camera")) {
@@ -132,7 +132,7 @@ bool handleWord(FILE* file, const char* word, RecordReader& reader, MotionPlayer
 // Reads words up to "<end>" (true) or the end of the file (false).
 bool readRecord(FILE* file, RecordReader& reader, MotionPlayer& player)
 {
-    char word[wordSize];
+    char word[kWordSize];
     while (readWord(file, word, sizeof word)) {
         if (handleWord(file, word, reader, player))
             return true;
@@ -224,7 +224,7 @@ bool MotionPlayer::save(const char* pathText)
     }
     if (!moreRecords)
         writeHeader(file, *this);
-    if (std::strcmp(object->sourcePath, unallocatedSourcePath) != 0)
+    if (std::strcmp(object->sourcePath, kUnallocatedSourcePath) != 0)
         std::fprintf(file, "<load_object> '%s'\n", object->sourcePath);
     std::fprintf(file, "<name_selection> '%s'\n", object->name);
     writeKeys(file, *this);

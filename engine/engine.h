@@ -7,16 +7,16 @@
 
 #include <cstdint>
 
-constexpr int maxSceneObjects = 1024;
-constexpr int maxSceneSurfaces = 512;
-constexpr int maxFontSlots = 64;
-constexpr int sceneTextureCount = maxSceneSurfaces + maxFontSlots;
-constexpr int objectNameSize = 32;   // 31 characters and the terminator
-constexpr int surfaceNameSize = 64;  // 63 characters and the terminator
-constexpr int sourcePathSize = 128;  // 127 characters and the terminator
+constexpr int kMaxSceneObjects = 1024;
+constexpr int kMaxSceneSurfaces = 512;
+constexpr int kMaxFontSlots = 64;
+constexpr int kSceneTextureCount = kMaxSceneSurfaces + kMaxFontSlots;
+constexpr int kObjectNameSize = 32;   // 31 characters and the terminator
+constexpr int kSurfaceNameSize = 64;  // 63 characters and the terminator
+constexpr int kSourcePathSize = 128;  // 127 characters and the terminator
 
 // The sourcePath of every entry that did not come from an object file.
-extern const char* const unallocatedSourcePath;
+extern const char* const kUnallocatedSourcePath;
 
 // A position and three angles in degrees (about X, then Y, then Z).
 struct ObjectPose {
@@ -30,7 +30,7 @@ struct SceneSurface {
     bool lighting;        // drawn in the additive pass
     bool alphaZeroColor;  // black texels are transparent
     GLuint textureName;
-    char name[surfaceNameSize];
+    char name[kSurfaceNameSize];
     bool hasImage;
     float ambient[4];
     float diffuse[4];
@@ -62,8 +62,8 @@ struct SceneObject {
     ObjectPose* currentPose;   // the pose rendering and setObjectPose use: &pose
     ObjectPose* frameTable;    // camera poses sampled from a scene file
     int frameCount;
-    char name[objectNameSize];
-    char sourcePath[sourcePathSize];
+    char name[kObjectNameSize];
+    char sourcePath[kSourcePathSize];
 };
 
 class Scene {
@@ -75,8 +75,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     SceneObject* camera;
-    SceneObject* objects[maxSceneObjects];
-    SceneSurface surfaces[maxSceneSurfaces];
+    SceneObject* objects[kMaxSceneObjects];
+    SceneSurface surfaces[kMaxSceneSurfaces];
     GLuint* textureNames;
     int surfaceCount;  // filled surface entries are 1 .. surfaceCount
     int objectCount;
@@ -88,9 +88,9 @@ public:
     bool listsBuilt;
     GLuint objectListBase;
     float fontCellSize;
-    GLuint fontLists[maxFontSlots];
-    GLuint fontTextures[maxFontSlots];
-    bool fontSlotUsed[maxFontSlots];
+    GLuint fontLists[kMaxFontSlots];
+    GLuint fontTextures[kMaxFontSlots];
+    bool fontSlotUsed[kMaxFontSlots];
     // Process-unique number of this Scene, so a holder of a Scene pointer can tell
     // whether the Scene it was given still exists (see sceneIsAlive).
     std::uint64_t serial;
@@ -144,7 +144,7 @@ struct SceneFileTarget {
 enum class SceneFileResult { Read, CannotOpen, FrameTableFailed };
 
 // Longest frame table a scene file may ask for (about 4.8 hours at 60 frames a second).
-constexpr int maxSceneFrames = 1 << 20;
+constexpr int kMaxSceneFrames = 1 << 20;
 
 // Reads the scene file at path (after its "LWSC" magic was checked) into target.
 SceneFileResult readSceneFile(const char* path, const SceneFileTarget& target);

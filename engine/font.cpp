@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int firstDrawnCode = 32;  // code 32 draws cell 0
+constexpr int kFirstDrawnCode = 32;  // code 32 draws cell 0
 
 // 24 bits per pixel, bytes in memory order red, green, blue.
 SDL_PixelFormat rgbFormat()
@@ -59,7 +59,7 @@ void callGlyphLists(const unsigned char* text)
 {
     const unsigned char* run = text;
     for (const unsigned char* c = text;; ++c) {
-        if (*c >= firstDrawnCode)
+        if (*c >= kFirstDrawnCode)
             continue;
         if (c > run)
             glCallLists(static_cast<GLsizei>(c - run), GL_UNSIGNED_BYTE, run);
@@ -96,7 +96,7 @@ SDL_Surface* Scene::loadImage(const char* path)
 void Scene::loadFont(const char* path, int n, float advance)
 {
     // 0 would give an empty grid; 64 and above are not slots.
-    if (n < 1 || n >= maxFontSlots)
+    if (n < 1 || n >= kMaxFontSlots)
         return;
     SDL_Surface* image = loadImage(path);
     if (!image) {
@@ -123,7 +123,7 @@ void Scene::loadFont(const char* path, int n, float advance)
 
 void Scene::drawText(int x, int y, int n, const char* text)
 {
-    if (n < 0 || n >= maxFontSlots || !fontSlotUsed[n])
+    if (n < 0 || n >= kMaxFontSlots || !fontSlotUsed[n])
         return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -141,7 +141,7 @@ void Scene::drawText(int x, int y, int n, const char* text)
 
     glBindTexture(GL_TEXTURE_2D, fontTextures[n]);
     glTranslatef(static_cast<float>(x), 480.0f - static_cast<float>(y), 0.0f);
-    glListBase(fontLists[n] - firstDrawnCode);
+    glListBase(fontLists[n] - kFirstDrawnCode);
     if (text)
         callGlyphLists(reinterpret_cast<const unsigned char*>(text));
 

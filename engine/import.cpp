@@ -17,10 +17,10 @@ namespace {
 
 // A scene file may load scene files; deeper nesting than this (a scene that loads itself,
 // directly or through others) is refused instead of recursing without end.
-constexpr int maxSceneFileNesting = 8;
+constexpr int kMaxSceneFileNesting = 8;
 int sceneFileNesting = 0;
 
-constexpr int grabSize = 256;  // side of a screen-grab texture
+constexpr int kGrabSize = 256;  // side of a screen-grab texture
 
 bool contains(const char* text, const char* mark)
 {
@@ -96,20 +96,20 @@ void markBlackTexels(SDL_Surface* image)
 // (h div 256)-th row, from the first row of the image.
 SDL_Surface* reduceGrab(const SDL_Surface* image)
 {
-    SDL_Surface* reduced = SDL_CreateRGBSurface(SDL_SWSURFACE, grabSize, grabSize, 24, 0x000000FF, 0x0000FF00,
+    SDL_Surface* reduced = SDL_CreateRGBSurface(SDL_SWSURFACE, kGrabSize, kGrabSize, 24, 0x000000FF, 0x0000FF00,
                                                 0x00FF0000, 0);
     if (!reduced)
         return nullptr;
-    float sx = static_cast<float>(image->w / grabSize);
-    float sy = static_cast<float>(image->h / grabSize);
+    float sx = static_cast<float>(image->w / kGrabSize);
+    float sy = static_cast<float>(image->h / kGrabSize);
     const auto* source = static_cast<const unsigned char*>(image->pixels);
     auto* target = static_cast<unsigned char*>(reduced->pixels);
     float fy = 0.0f;
-    for (int r = 0; r < grabSize; ++r, fy += sy) {
+    for (int r = 0; r < kGrabSize; ++r, fy += sy) {
         float fx = 0.0f;
         const unsigned char* sourceRow = source + static_cast<int>(fy) * image->pitch;
         unsigned char* targetRow = target + r * reduced->pitch;
-        for (int k = 0; k < grabSize; ++k, fx += sx)
+        for (int k = 0; k < kGrabSize; ++k, fx += sx)
             std::memcpy(targetRow + k * 3, sourceRow + static_cast<int>(fx) * 3, 3);
     }
     return reduced;
@@ -353,7 +353,7 @@ bool loadObjectFromSceneFile(void* context, const char* path)
 
 bool readScene(Scene& scene, const std::string& path)
 {
-    if (sceneFileNesting >= maxSceneFileNesting) {
+    if (sceneFileNesting >= kMaxSceneFileNesting) {
         Scene::logError(("Scene imbriquee trop profondement, '" + path + "' ignoree").c_str());
         return false;
     }

@@ -7,7 +7,7 @@
 namespace {
 
 // Every frame starts from this modelview matrix: x is negated.
-const GLfloat mirrorMatrix[16] = {
+const GLfloat kMirrorMatrix[16] = {
     -1.0f, 0.0f, 0.0f, 0.0f,
     0.0f, 1.0f, 0.0f, 0.0f,
     0.0f, 0.0f, 1.0f, 0.0f,
@@ -23,7 +23,7 @@ void setProjection(float pixelRatio)
     // The near plane is the single-precision 0.1 widened to double.
     gluPerspective(45.0, pixelRatio, static_cast<double>(0.1f), 1024.0);
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(mirrorMatrix);
+    glLoadMatrixf(kMirrorMatrix);
 }
 
 void rotateXYZ(const float angles[3])

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-const char* const unallocatedSourcePath = "-xxx.Tarvelin3DV3-Unallocated.xxx-";
+const char* const kUnallocatedSourcePath = "-xxx.Tarvelin3DV3-Unallocated.xxx-";
 
 namespace {
 
@@ -84,20 +84,20 @@ Scene::Scene()
 
     std::memset(fontTextures, 0, sizeof fontTextures);
     std::memset(fontLists, 0, sizeof fontLists);
-    textureNames = static_cast<GLuint*>(std::calloc(sceneTextureCount, sizeof(GLuint)));
+    textureNames = static_cast<GLuint*>(std::calloc(kSceneTextureCount, sizeof(GLuint)));
     if (textureNames) {
-        glGenTextures(sceneTextureCount, textureNames);
-        for (int i = 0; i < maxSceneSurfaces; ++i)
+        glGenTextures(kSceneTextureCount, textureNames);
+        for (int i = 0; i < kMaxSceneSurfaces; ++i)
             surfaces[i].textureName = textureNames[i];
-        for (int j = 0; j < maxFontSlots; ++j)
-            fontTextures[j] = textureNames[maxSceneSurfaces + j];
+        for (int j = 0; j < kMaxFontSlots; ++j)
+            fontTextures[j] = textureNames[kMaxSceneSurfaces + j];
     }
 
     surfaceCount = 0;
     listsBuilt = false;
     previewFirstFrame = 0;
     previewLastFrame = 0;
-    objectListBase = glGenLists(maxSceneObjects);
+    objectListBase = glGenLists(kMaxSceneObjects);
     fontCellSize = 0.0f;
     std::memset(fontSlotUsed, 0, sizeof fontSlotUsed);
 
@@ -129,17 +129,17 @@ void Scene::releaseGLResources()
 {
     // Object lists are given back only when they were compiled.
     if (listsBuilt) {
-        glDeleteLists(objectListBase, maxSceneObjects);
+        glDeleteLists(objectListBase, kMaxSceneObjects);
         listsBuilt = false;
     }
-    for (int j = 0; j < maxFontSlots; ++j) {
+    for (int j = 0; j < kMaxFontSlots; ++j) {
         if (fontSlotUsed[j]) {
             fontSlotUsed[j] = false;
             glDeleteLists(fontLists[j], 256);
         }
     }
     if (textureNames) {
-        glDeleteTextures(sceneTextureCount, textureNames);
+        glDeleteTextures(kSceneTextureCount, textureNames);
         std::free(textureNames);
         textureNames = nullptr;
     }
@@ -147,7 +147,7 @@ void Scene::releaseGLResources()
 
 SceneObject* Scene::addObject(const char* name)
 {
-    if (objectCount >= maxSceneObjects)
+    if (objectCount >= kMaxSceneObjects)
         return nullptr;
     auto* entry = static_cast<SceneObject*>(std::calloc(1, sizeof(SceneObject)));
     if (!entry)
@@ -162,7 +162,7 @@ SceneObject* Scene::addObject(const char* name)
     zeroPose(entry->fromPose);
     zeroPose(entry->toPose);
     entry->currentPose = &entry->pose;
-    std::snprintf(entry->sourcePath, sizeof entry->sourcePath, "%s", unallocatedSourcePath);
+    std::snprintf(entry->sourcePath, sizeof entry->sourcePath, "%s", kUnallocatedSourcePath);
 
     objects[objectCount++] = entry;
     return entry;
@@ -184,7 +184,7 @@ SceneSurface* Scene::addSurface(const char* name)
     if (!name || findSurface(name))
         return nullptr;
     // Entry 511 is the last one that owns a texture name; entry 0 is never filled.
-    if (surfaceCount >= maxSceneSurfaces - 1) {
+    if (surfaceCount >= kMaxSceneSurfaces - 1) {
         logError(" MAXIMUM  de Surfaces depasse ");
         return nullptr;
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int tokenSize = 1024;  // 1023 characters and the terminator
+constexpr int kTokenSize = 1024;  // 1023 characters and the terminator
 
 // Six values of a camera key: x, y, z, heading, pitch, bank.
 struct CameraSample {
@@ -20,7 +20,7 @@ struct CameraSample {
 
 // Reads the next white-space separated token. A longer token keeps its first 1023
 // characters; the rest of it is dropped so it cannot pass for a keyword.
-bool readToken(FILE* file, char (&token)[tokenSize])
+bool readToken(FILE* file, char (&token)[kTokenSize])
 {
     return readWord(file, token, sizeof token);
 }
@@ -52,7 +52,7 @@ bool readCameraKey(FILE* file, CameraSample& sample, int& frame)
 bool resizeFrameTable(SceneObject& camera, int previewLastFrame)
 {
     std::int64_t wanted = static_cast<std::int64_t>(previewLastFrame) + 2;
-    if (wanted > maxSceneFrames)
+    if (wanted > kMaxSceneFrames)
         return false;
     if (wanted <= 0) {
         // A negative preview range leaves nothing to sample.
@@ -110,7 +110,7 @@ void sampleSegment(SceneObject& camera, int& cursor, int frame, const CameraSamp
 SceneFileResult readCameraMotion(FILE* file, const SceneFileTarget& target)
 {
     Scene::logInfo(" Mouvement Camera en cours de calcul");
-    char name[tokenSize];
+    char name[kTokenSize];
     if (!readToken(file, name))
         return SceneFileResult::Read;
     SceneObject* camera = *target.camera;
@@ -145,7 +145,7 @@ SceneFileResult readCameraMotion(FILE* file, const SceneFileTarget& target)
 void skipObjectMotion(FILE* file)
 {
     Scene::logInfo(" Mouvement Objet en cours de calcul");
-    char name[tokenSize];
+    char name[kTokenSize];
     if (!readToken(file, name))
         return;
     int channels = 0;
@@ -162,14 +162,14 @@ void skipObjectMotion(FILE* file)
 
 SceneFileResult readKeywords(FILE* file, const SceneFileTarget& target)
 {
-    char token[tokenSize];
+    char token[kTokenSize];
     while (readToken(file, token)) {
         if (std::strcmp(token, "PreviewFirstFrame") == 0) {
             readInteger(file, target.previewFirstFrame);
         } else if (std::strcmp(token, "PreviewLastFrame") == 0) {
             readInteger(file, target.previewLastFrame);
         } else if (std::strcmp(token, "LoadObject") == 0) {
-            char path[tokenSize];
+            char path[kTokenSize];
             if (readToken(file, path) && target.loadObject)
                 target.loadObject(target.context, path);
         } else if (std::strcmp(token, "ObjectMotion") == 0) {

@@ -20,7 +20,7 @@ void addCount(size_t n)
     if (readCounter < 0)
         return;
     if (n > size_t(INT_MAX - readCounter))
-        readCounter = readFailMark;
+        readCounter = kReadFailMark;
     else
         readCounter += int(n);
 }
@@ -124,7 +124,7 @@ int readCount()
 
 void markReadFailed()
 {
-    readCounter = readFailMark;
+    readCounter = kReadFailMark;
 }
 
 unsigned readU1(ByteStream& file)

@@ -8,7 +8,7 @@
 namespace {
 
 // The seven texture sub-chunks and the channel list each one feeds.
-constexpr int lwobChannelCount = 7;
+constexpr int kLwobChannelCount = 7;
 
 // What the sub-chunks of one surface refer back to: the texture and the shader made last,
 // and the tails of the lists they were appended to.
@@ -16,16 +16,16 @@ struct LwobSurfaceState {
     ModelBuild* build;
     ModelTexture* texture;
     ModelPlugin* shader;
-    ModelTexture* tails[lwobChannelCount];
+    ModelTexture* tails[kLwobChannelCount];
     ModelPlugin* shaderTail;
 };
 
 int lwobChannelSlot(uint32_t id)
 {
-    static const uint32_t ids[lwobChannelCount] = {modelId("CTEX"), modelId("DTEX"), modelId("STEX"),
+    static const uint32_t ids[kLwobChannelCount] = {modelId("CTEX"), modelId("DTEX"), modelId("STEX"),
                                                    modelId("RTEX"), modelId("TTEX"), modelId("LTEX"),
                                                    modelId("BTEX")};
-    for (int slot = 0; slot < lwobChannelCount; ++slot) {
+    for (int slot = 0; slot < kLwobChannelCount; ++slot) {
         if (ids[slot] == id)
             return slot;
     }
@@ -34,7 +34,7 @@ int lwobChannelSlot(uint32_t id)
 
 ModelTexture** lwobChannelList(ModelSurface* surface, int slot)
 {
-    ModelTexture** lists[lwobChannelCount] = {
+    ModelTexture** lists[kLwobChannelCount] = {
         &surface->colorTextures,       &surface->diffuseTextures,      &surface->specularityTextures,
         &surface->reflectionTextures,  &surface->transparencyTextures, &surface->luminosityTextures,
         &surface->bumpTextures};

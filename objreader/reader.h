@@ -24,7 +24,7 @@ struct ByteCursor {
 };
 
 // The failure mark of the shared read counter.
-constexpr int readFailMark = INT32_MIN;
+constexpr int kReadFailMark = INT32_MIN;
 
 void setReadCount(int n);
 // Bytes consumed since the last setReadCount; negative once a read has failed.

@@ -6,21 +6,21 @@
 
 namespace {
 
-constexpr int channelCount = 10;
+constexpr int kChannelCount = 10;
 
 // The last record of each list, so blocks are appended without walking; the lists are
 // sorted by ordinal once the surface is read.
 struct SurfaceTails {
-    ModelTexture* textures[channelCount];
+    ModelTexture* textures[kChannelCount];
     ModelPlugin* shaders;
 };
 
 int channelSlot(uint32_t channel)
 {
-    static const uint32_t channels[channelCount] = {
+    static const uint32_t channels[kChannelCount] = {
         modelId("COLR"), modelId("LUMI"), modelId("DIFF"), modelId("SPEC"), modelId("GLOS"),
         modelId("REFL"), modelId("TRAN"), modelId("RIND"), modelId("TRNL"), modelId("BUMP")};
-    for (int slot = 0; slot < channelCount; ++slot) {
+    for (int slot = 0; slot < kChannelCount; ++slot) {
         if (channels[slot] == channel)
             return slot;
     }
@@ -29,7 +29,7 @@ int channelSlot(uint32_t channel)
 
 ModelTexture** channelList(ModelSurface* surface, int slot)
 {
-    ModelTexture** lists[channelCount] = {
+    ModelTexture** lists[kChannelCount] = {
         &surface->colorTextures,        &surface->luminosityTextures,   &surface->diffuseTextures,
         &surface->specularityTextures,  &surface->glossinessTextures,   &surface->reflectionTextures,
         &surface->transparencyTextures, &surface->refractiveIndexTextures,
@@ -172,7 +172,7 @@ ModelSurface* readSurface(ByteStream& file, int size)
         freeSurface(surface);
         return nullptr;
     }
-    for (int slot = 0; slot < channelCount; ++slot)
+    for (int slot = 0; slot < kChannelCount; ++slot)
         listSortStable(channelList(surface, slot), compareTextureOrdinals);
     listSortStable(&surface->shaders, comparePluginOrdinals);
     return surface;
@@ -223,7 +223,7 @@ void freeSurface(ModelSurface* surface)
     free(surface->name);
     free(surface->sourceName);
     listFree(surface->shaders, freePlugin);
-    for (int slot = 0; slot < channelCount; ++slot)
+    for (int slot = 0; slot < kChannelCount; ++slot)
         listFree(*channelList(surface, slot), freeTexture);
     free(surface);
 }

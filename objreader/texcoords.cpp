@@ -8,9 +8,9 @@ namespace {
 
 // The constants of the original mapping, slightly off 2*pi, pi and pi/2; kept so that the
 // coordinates match the ones the objects were made with.
-constexpr double fullTurn = 6.2831854;
-constexpr double halfTurn = 3.1415927;
-constexpr double quarterTurn = 1.57079635;
+constexpr double kFullTurn = 6.2831854;
+constexpr double kHalfTurn = 3.1415927;
+constexpr double kQuarterTurn = 1.57079635;
 
 // Planar mapping on axis (0 X, 1 Y, other Z) of the centred position.
 void planarCoord(const float* p, const float* size, int axis, float* out)
@@ -32,7 +32,7 @@ float raiseNegative(float v)
 
 void cylindricalCoord(const ModelTexture* texture, float a, float b, float d, float size, float* out)
 {
-    float u = float(1.0 - cylinderAngle(a, d) / fullTurn);
+    float u = float(1.0 - cylinderAngle(a, d) / kFullTurn);
     float v = raiseNegative(0.5f - b / size);
     if (texture->wrapWidthAmount != 1.0f)
         u = wrapUnit(u * texture->wrapWidthAmount);
@@ -44,8 +44,8 @@ void sphericalCoord(const ModelTexture* texture, float a, float b, float d, floa
 {
     double longitude, latitude;
     sphereAngles(a, b, d, &longitude, &latitude);
-    float u = float(1.0 - longitude / fullTurn);
-    float v = float(0.5 - latitude / halfTurn);
+    float u = float(1.0 - longitude / kFullTurn);
+    float v = float(0.5 - latitude / kHalfTurn);
     if (texture->wrapWidthAmount != 1.0f)
         u = wrapUnit(u * texture->wrapWidthAmount);
     if (texture->wrapHeightAmount != 1.0f)
@@ -64,7 +64,7 @@ float wrapUnit(float t)
     return t - std::floor(t);
 }
 
-// The angle of (a, d) in [0, fullTurn), measured as the original did: -atan2(a, d), raised
+// The angle of (a, d) in [0, kFullTurn), measured as the original did: -atan2(a, d), raised
 // once by a full turn when negative.
 double cylinderAngle(float a, float d)
 {
@@ -72,11 +72,11 @@ double cylinderAngle(float a, float d)
     if (a == 0.0f && d == 0.0f)
         theta = 0.0;
     else if (d == 0.0f)
-        theta = a > 0.0f ? -quarterTurn : quarterTurn;
+        theta = a > 0.0f ? -kQuarterTurn : kQuarterTurn;
     else
         theta = -std::atan2(double(a), double(d));
     if (theta < 0.0)
-        theta += fullTurn;
+        theta += kFullTurn;
     return theta;
 }
 
@@ -84,13 +84,13 @@ void sphereAngles(float a, float b, float d, double* longitude, double* latitude
 {
     if (a == 0.0f && d == 0.0f) {
         *longitude = 0.0;
-        *latitude = b == 0.0f ? 0.0 : (b > 0.0f ? quarterTurn : -quarterTurn);
+        *latitude = b == 0.0f ? 0.0 : (b > 0.0f ? kQuarterTurn : -kQuarterTurn);
         return;
     }
     *longitude = cylinderAngle(a, d);
     float r = float(std::sqrt(double(a) * a + double(d) * d));
     if (r == 0.0f)
-        *latitude = b >= 0.0f ? quarterTurn : -quarterTurn;
+        *latitude = b >= 0.0f ? kQuarterTurn : -kQuarterTurn;
     else
         *latitude = std::atan(double(b / r));
 }

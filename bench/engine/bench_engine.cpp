@@ -116,18 +116,18 @@ int main(int argc, char** argv)
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     // Eight entries, as a show object of several layers would give.
-    constexpr int entries = 8;
+    constexpr int kEntryCount = 8;
     int side = 1;
-    while (2 * side * side * entries < triangles)
+    while (2 * side * side * kEntryCount < triangles)
         ++side;
     auto* scene = new Scene;
     SceneSurface* surfaces[3] = {checkerSurface(*scene, "Stone", 200, 180, 160),
                                  checkerSurface(*scene, "Grass", 60, 200, 60),
                                  checkerSurface(*scene, "Glasslight", 40, 40, 120)};
     surfaces[2]->lighting = true;
-    for (int e = 0; e < entries; ++e)
+    for (int e = 0; e < kEntryCount; ++e)
         fillGrid(*scene->addObject(nullptr), side, -4.0f - 0.5f * e, surfaces, 3);
-    int total = 2 * side * side * entries;
+    int total = 2 * side * side * kEntryCount;
 
     Clock::time_point build = Clock::now();
     scene->buildDisplayLists();
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     // The same entries with empty lists: what remains is render's own work and its fixed GL
     // calls, an upper bound for the time spent outside GL.
     auto* empty = new Scene;
-    for (int e = 0; e < entries; ++e)
+    for (int e = 0; e < kEntryCount; ++e)
         empty->addObject(nullptr);
     empty->buildDisplayLists();
     double emptyCallMs = 0.0;

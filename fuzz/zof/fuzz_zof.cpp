@@ -19,7 +19,7 @@ std::string inputPath;
 // Objects accumulate only when an input loads a real file; start afresh long before the table fills.
 void renewSceneWhenFull()
 {
-    if (scene->objectCount < maxSceneObjects / 2)
+    if (scene->objectCount < kMaxSceneObjects / 2)
         return;
     scene->buildDisplayLists();  // so the Scene gives its list names back
     delete scene;

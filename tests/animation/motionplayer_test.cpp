@@ -88,7 +88,7 @@ TEST_F(MotionPlayerTest, ResizeKeepsTheEntriesThatRemain)
     EXPECT_EQ(player.keys[5].isSet, 0);  // grown entries start cleared
     EXPECT_EQ(player.keys[2].position[0], 0.0f);
 
-    EXPECT_FALSE(player.resizeKeys(maxMotionKeys + 1));
+    EXPECT_FALSE(player.resizeKeys(kMaxMotionKeys + 1));
     EXPECT_EQ(player.lastKey, 5);
 
     EXPECT_FALSE(player.resizeKeys(0));

@@ -107,7 +107,7 @@ TEST_F(ImportTest, EachLayerBecomesAnEntryNamedAfterTheFileOrItsLayer)
         EXPECT_EQ(scene->objects[i]->pointCount, 8) << i;
         EXPECT_EQ(scene->objects[i]->polygonCount, 6) << i;
         if (i > 1) {
-            EXPECT_STREQ(scene->objects[i]->sourcePath, unallocatedSourcePath) << i;
+            EXPECT_STREQ(scene->objects[i]->sourcePath, kUnallocatedSourcePath) << i;
         }
     }
     const ScenePolygon& face = first->polygons[0];

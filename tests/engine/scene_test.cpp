@@ -37,7 +37,7 @@ TEST_F(SceneTest, NewSceneHoldsOnlyTheCameraAndLogsItsBirthAndEnd)
     EXPECT_EQ(scene->pixelRatio, 640.0f / 480.0f);
     EXPECT_STREQ(scene->sceneName, "Solbraune, Tarvelin3DV3 Scene Par defaut");
     EXPECT_EQ(scene->findObject("camera"), scene->camera);
-    for (int i = 0; i < maxSceneSurfaces; ++i)
+    for (int i = 0; i < kMaxSceneSurfaces; ++i)
         ASSERT_EQ(scene->surfaces[i].textureName, scene->textureNames[i]);
     EXPECT_EQ(scene->fontTextures[16], scene->textureNames[512 + 16]);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
@@ -86,7 +86,7 @@ TEST_F(SceneTest, FindObjectReturnsTheLowestSlotOfAName)
 TEST_F(SceneTest, ObjectTableHolds1024EntriesAndThenRefuses)
 {
     Scene scene;
-    for (int i = 1; i < maxSceneObjects; ++i)
+    for (int i = 1; i < kMaxSceneObjects; ++i)
         ASSERT_NE(scene.addObject("filler"), nullptr) << i;
     EXPECT_EQ(scene.objectCount, 1024);
     EXPECT_EQ(scene.addObject("one too many"), nullptr);

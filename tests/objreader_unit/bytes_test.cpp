@@ -141,7 +141,7 @@ TEST(Bytes, ShortReadSetsTheMarkUntilTheCounterIsSetAgain)
     setReadCount(0);
     EXPECT_EQ(readU2(file), 0x1234u);
     EXPECT_EQ(readU2(file), 0u);  // one byte before the end
-    EXPECT_EQ(readCount(), readFailMark);
+    EXPECT_EQ(readCount(), kReadFailMark);
     EXPECT_EQ(file.pos, bytes.size());
     // Every later read gives its zero value and leaves the mark.
     file.pos = 0;
@@ -149,7 +149,7 @@ TEST(Bytes, ShortReadSetsTheMarkUntilTheCounterIsSetAgain)
     EXPECT_EQ(readF4(file), 0.0f);
     EXPECT_EQ(readS0(file), nullptr);
     EXPECT_EQ(file.pos, 0u);
-    EXPECT_EQ(readCount(), readFailMark);
+    EXPECT_EQ(readCount(), kReadFailMark);
     setReadCount(0);
     EXPECT_EQ(readU1(file), 0x12u);
     EXPECT_EQ(readCount(), 1);
