@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     timeFrames(*empty, 3, emptyCallMs);
     timeFrames(*empty, frames * 10, emptyCallMs);
 
-    std::printf("triangles: %d in %d entries (%d x %d quads each)\n", total, entries, side, side);
+    std::printf("triangles: %d in %d entries (%d x %d quads each)\n", total, kEntryCount, side, side);
     std::printf("display-list build: %.1f ms\n", buildMs);
     std::printf("frames: %d, %.2f ms per frame, %.2f fps\n", frames, frameMs, 1000.0 / frameMs);
     std::printf("render() call: %.3f ms per frame (list submission included)\n", renderCallMs);
