@@ -3,21 +3,43 @@
 
 namespace {
 
+// The begin/end block being filled: consecutive polygons of one surface with the same
+// primitive (triangles or quads) share one, which the GL replays far faster than one
+// block per polygon and which rasterises the very same triangles.
+struct OpenRun {
+    GLenum primitive = 0;  // 0: no block is open
+    bool withUVs = false;
+    bool alphaTest = false;
+};
+
 // Carried across every list and both passes of one build: the lists are compiled on the
 // assumption that they run in slot order, each one inheriting the state the previous left.
 struct ListCompiler {
     const SceneSurface* current = nullptr;
     bool textured = false;
     bool draw = false;
+    OpenRun run;
 };
 
 enum class Pass { Opaque, Additive };
+
+void closeRun(ListCompiler& compiler)
+{
+    if (compiler.run.primitive == 0)
+        return;
+    glEnd();
+    if (compiler.run.alphaTest)
+        glDisable(GL_ALPHA_TEST);
+    compiler.run = OpenRun{};
+}
 
 // Emits texture and material state when the polygon's surface differs from the current one.
 void selectSurface(ListCompiler& compiler, const SceneSurface* surface, Pass pass)
 {
     if (surface == compiler.current)
         return;
+    // State changes are not allowed inside a begin/end block.
+    closeRun(compiler);
     compiler.current = surface;
     if (!surface) {
         compiler.textured = false;
@@ -47,6 +69,15 @@ GLenum primitiveFor(int vertexCount)
     return GL_POLYGON;
 }
 
+bool cornersInRange(const SceneObject& object, const ScenePolygon& polygon)
+{
+    for (int j = 0; j < polygon.vertexCount; ++j) {
+        if (polygon.vertexRefs[j] < 0 || polygon.vertexRefs[j] >= object.pointCount)
+            return false;
+    }
+    return true;
+}
+
 void emitCorners(const SceneObject& object, const ScenePolygon& polygon, bool withUVs)
 {
     for (int j = 0; j < polygon.vertexCount; ++j) {
@@ -61,6 +92,22 @@ void emitCorners(const SceneObject& object, const ScenePolygon& polygon, bool wi
     }
 }
 
+// Opens the block the polygon belongs in, closing the one before when it differs.
+void openRun(ListCompiler& compiler, const OpenRun& wanted)
+{
+    const OpenRun& open = compiler.run;
+    if (open.primitive == wanted.primitive && open.withUVs == wanted.withUVs && open.alphaTest == wanted.alphaTest)
+        return;
+    closeRun(compiler);
+    if (wanted.alphaTest) {
+        // Black texels carry alpha 1.0 and fail this test; all others pass.
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_LESS, 0.8f);
+    }
+    glBegin(wanted.primitive);
+    compiler.run = wanted;
+}
+
 void visitPolygon(ListCompiler& compiler, const SceneObject& object, const ScenePolygon& polygon, Pass pass)
 {
     selectSurface(compiler, polygon.surface, pass);
@@ -69,17 +116,19 @@ void visitPolygon(ListCompiler& compiler, const SceneObject& object, const Scene
     // Lines and points are not drawn at all.
     if (polygon.vertexCount == 1 || polygon.vertexCount == 2)
         return;
-    bool alphaTest = compiler.textured && compiler.current->alphaZeroColor;
-    if (alphaTest) {
-        // Black texels carry alpha 1.0 and fail this test; all others pass.
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_LESS, 0.8f);
-    }
-    glBegin(primitiveFor(polygon.vertexCount));
-    emitCorners(object, polygon, compiler.textured && polygon.vertexUVs);
-    glEnd();
-    if (alphaTest)
-        glDisable(GL_ALPHA_TEST);
+    OpenRun wanted;
+    wanted.primitive = primitiveFor(polygon.vertexCount);
+    wanted.withUVs = compiler.textured && polygon.vertexUVs;
+    wanted.alphaTest = compiler.textured && compiler.current->alphaZeroColor;
+    // A polygon with a stray reference emits fewer corners than it has: inside a shared block
+    // it would shift every polygon after it, so it gets a block of its own as it always did.
+    const bool shareable = wanted.primitive != GL_POLYGON && cornersInRange(object, polygon);
+    if (!shareable)
+        closeRun(compiler);
+    openRun(compiler, wanted);
+    emitCorners(object, polygon, wanted.withUVs);
+    if (!shareable)
+        closeRun(compiler);
 }
 
 void visitPolygons(ListCompiler& compiler, const SceneObject& object, Pass pass)
@@ -88,6 +137,7 @@ void visitPolygons(ListCompiler& compiler, const SceneObject& object, Pass pass)
         return;
     for (int p = 0; p < object.polygonCount; ++p)
         visitPolygon(compiler, object, object.polygons[p], pass);
+    closeRun(compiler);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ packages=(
   libsdl1.2-compat-dev libsdl-image1.2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   libopenmpt-dev openmpt123
-  xvfb xauth xdotool x11-apps imagemagick sox
+  xvfb xauth xdotool x11-apps x11-utils imagemagick sox
 )
 
 missing=()

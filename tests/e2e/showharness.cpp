@@ -3,12 +3,15 @@
 
 #include "tools/lwowriter/lwowriter.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +21,8 @@
 extern char** environ;
 
 namespace {
+
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 std::string readWhole(const std::string& path)
 {
@@ -76,6 +81,14 @@ std::vector<std::string> showEnvironment(const ShowFolder& folder, const std::ve
     return env;
 }
 
+void noteIn(const std::string& folder, const std::string& text)
+{
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%9.3f s  ", seconds);
+    std::ofstream(folder + "/harness.txt", std::ios::app) << stamp << text << "\n";
+}
+
 }  // namespace
 
 ShowFolder::ShowFolder()
@@ -86,8 +99,22 @@ ShowFolder::ShowFolder()
     std::system(("mkdir -p " + path + "/IMAGES " + path + "/Musics").c_str());
 }
 
+void harnessNote(const ShowFolder& folder, const std::string& text)
+{
+    noteIn(folder.path, text);
+}
+
+std::string showReport(const ShowFolder& folder)
+{
+    return "---- harness steps (" + folder.file("harness.txt") + ")\n" + readWhole(folder.file("harness.txt")) +
+           "---- show standard output\n" + showLog(folder) + "\n---- show standard error\n" + showErrors(folder) +
+           "\n---- end of the show's report\n";
+}
+
 ShowFolder::~ShowFolder()
 {
+    if (!path.empty() && testing::Test::HasFailure())
+        std::printf("%s", showReport(*this).c_str());
     if (!path.empty() && !std::getenv("ZELVA_KEEP_SHOW_FOLDERS"))
         std::system(("rm -rf " + path).c_str());
 }
@@ -197,6 +224,15 @@ ShowProcess startShow(const ShowFolder& folder, const std::vector<long>& capture
     if (posix_spawn(&show.pid, "/bin/sh", &actions, nullptr, argv, envp.data()) != 0)
         show.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
+    show.started = std::chrono::steady_clock::now();
+    const char* display = std::getenv("DISPLAY");
+    show.display = display ? display : "";
+    std::string audio = "SDL_AUDIODRIVER=";
+    for (const std::string& e : env) {
+        if (variableName(e) == "SDL_AUDIODRIVER")
+            audio = e;
+    }
+    noteIn(folder.path, "started the show: pid " + std::to_string(show.pid) + ", DISPLAY=" + show.display + ", " + audio);
     return show;
 }
 
@@ -305,6 +341,33 @@ std::string commandOutput(const std::string& command)
     return out;
 }
 
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What the harness knows when a show's window did not turn up: is the show alive (or how it
+// ended), how far it got, and which windows the display holds.
+void noteMissingWindow(const ShowProcess& show)
+{
+    std::string state = "running";
+    siginfo_t info{};
+    if (show.pid > 0 && waitid(P_PID, static_cast<id_t>(show.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid != 0)
+        state = info.si_code == CLD_EXITED ? "ended with status " + std::to_string(info.si_status)
+                                           : "killed by signal " + std::to_string(info.si_status);
+    const std::string probe = readWhole(show.folder + "/probe.txt");
+    noteIn(show.folder, "no window of pid " + std::to_string(show.pid) + " after " +
+                            std::to_string(secondsSince(show.started)) + " s; the show is " + state + "; " +
+                            std::to_string(std::count(probe.begin(), probe.end(), '\n')) + " frames swapped");
+    noteIn(show.folder, "windows of DISPLAY=" + show.display + ":\n" +
+                            commandOutput("xwininfo -root -tree 2>&1 | head -n 40"));
+}
+
+}  // namespace
+
 // Searched again and again rather than with --sync: a window that goes away during a search
 // (SDL makes short-lived windows while it sets up GL) ends xdotool with an X error.
 std::string showWindow(const ShowProcess& show, std::chrono::seconds limit)
@@ -313,10 +376,14 @@ std::string showWindow(const ShowProcess& show, std::chrono::seconds limit)
     while (std::chrono::steady_clock::now() < deadline && !showEnded(show)) {
         const std::string out = commandOutput("xdotool search --onlyvisible --pid " + std::to_string(show.pid) +
                                               " 2>/dev/null | head -n 1");
-        if (!out.empty())
+        if (!out.empty()) {
+            noteIn(show.folder, "window " + out.substr(0, out.find('\n')) + " found after " +
+                                    std::to_string(secondsSince(show.started)) + " s");
             return out.substr(0, out.find('\n'));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    noteMissingWindow(show);
     return "";
 }
 

@@ -24,6 +24,8 @@ struct FrameImage {
 };
 
 // A temporary show folder; removed with its contents when the fixture ends.
+// When the test that owns it has failed, the folder's report (the harness's own steps, what
+// the show wrote to standard output and error) is printed before the folder goes.
 struct ShowFolder {
     std::string path;
     ShowFolder();
@@ -54,6 +56,8 @@ struct ShowProcess {
     pid_t pid = -1;
     std::string folder;
     int status = -1;   // exit status once finished, -1 while running or when killed
+    std::string display;  // the X display the show was given
+    std::chrono::steady_clock::time_point started;
 };
 
 // Starts the show in folder with the frame probe; frames listed in captures are saved.
@@ -72,6 +76,11 @@ std::vector<ProbeFrame> probeFrames(const ShowFolder& folder);
 bool showEnded(const ShowProcess& show);
 // Waits until the probe has recorded at least count frames; false after limit or if the show ended.
 bool waitForFrames(ShowProcess& show, const ShowFolder& folder, size_t count, std::chrono::seconds limit);
+// Appends a line, stamped with the seconds since the test process started, to the folder's record
+// of harness steps (harness.txt).
+void harnessNote(const ShowFolder& folder, const std::string& text);
+// The harness steps, the show's standard output and standard error, as one text.
+std::string showReport(const ShowFolder& folder);
 // Everything the show wrote to standard output, or standard error.
 std::string showLog(const ShowFolder& folder);
 std::string showErrors(const ShowFolder& folder);
@@ -83,6 +92,8 @@ FrameImage readPpmImage(const std::string& path);
 // ---- Keys and windows ----
 
 // The show's window id (as xdotool prints it), waiting up to limit for it; empty if none.
+// A failed wait notes in the folder's record whether the show was alive and which windows
+// the display held.
 std::string showWindow(const ShowProcess& show, std::chrono::seconds limit);
 // Sends the key (an X key name such as "Escape" or "F3") to window itself, whatever has
 // the focus, so that shows running side by side on one display do not steal each other's keys.
