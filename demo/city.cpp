@@ -46,7 +46,7 @@ lwo::Layer groundLayer(lwo::Object& object, ShowFiles& files)
     uint32_t tag = addMappedSurface(object, "Ground", clip, kPlanar, kAxisY,
                                     {kBlockPitch / 2, 0, kBlockPitch / 2},
                                     {kBlockPitch, 1, kBlockPitch});
-    lwo::Layer layer = namedLayer(0, "Ground");
+    lwo::Layer layer = namedLayer(1, "Ground");
     std::vector<Vec3> rim;
     for (int k = 0; k < 8; ++k)
         rim.push_back(onCircle(kSkyRadius - 10, 22.5f + 45.0f * float(k), 0));
@@ -76,12 +76,20 @@ FacadeTags facadeSurfaces(lwo::Object& object, ShowFiles& files)
 lwo::Layer buildingLayer(lwo::Object& object, ShowFiles& files, const CityLayout& city)
 {
     FacadeTags tags = facadeSurfaces(object, files);
-    lwo::Layer layer = namedLayer(1, "Buildings");
-    // Grouped by style, so that the display lists switch textures once per style.
-    for (int s = 0; s < kFacadeStyleCount; ++s)
+    lwo::Layer layer = namedLayer(0, "Buildings");
+    // Grouped by surface, so that the display lists switch textures once per surface: every
+    // switch ends a block of triangles, which costs the software renderer far more than the
+    // triangles themselves.
+    for (int s = 0; s < kFacadeStyleCount; ++s) {
         for (const Building& b : city.buildings)
             if (b.style == s)
-                addBlock(layer, b.min, b.max, tags.shaded[s], tags.lit[s], tags.roof);
+                addBlockPart(layer, b.min, b.max, BlockPart::XWalls, tags.shaded[s]);
+        for (const Building& b : city.buildings)
+            if (b.style == s)
+                addBlockPart(layer, b.min, b.max, BlockPart::ZWalls, tags.lit[s]);
+    }
+    for (const Building& b : city.buildings)
+        addBlockPart(layer, b.min, b.max, BlockPart::Top, tags.roof);
     return layer;
 }
 
@@ -160,8 +168,10 @@ lwo::Layer skyLayer(lwo::Object& object, ShowFiles& files)
 lwo::Object cityObject(const CityLayout& city, ShowFiles& files)
 {
     lwo::Object object;
-    object.layers.push_back(groundLayer(object, files));
+    // The buildings before the ground: the ground they hide then fails the depth test before
+    // it is textured, which the software renderer does not do for pixels it has already drawn.
     object.layers.push_back(buildingLayer(object, files, city));
+    object.layers.push_back(groundLayer(object, files));
     object.layers.push_back(neonLayer(object, files, city));
     object.layers.push_back(skyLayer(object, files));
     return object;

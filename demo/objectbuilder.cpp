@@ -43,15 +43,22 @@ void addPanel(lwo::Layer& layer, Vec3 corner, Vec3 a, Vec3 b, Vec3 outward, uint
     addFacingPolygon(layer, {corner, corner + a, corner + a + b, corner + b}, outward, tag);
 }
 
-void addBlock(lwo::Layer& layer, Vec3 min, Vec3 max, uint32_t xWallTag, uint32_t zWallTag,
-              uint32_t topTag)
+void addBlockPart(lwo::Layer& layer, Vec3 min, Vec3 max, BlockPart part, uint32_t tag)
 {
     Vec3 dx{max.x - min.x, 0, 0}, dy{0, max.y - min.y, 0}, dz{0, 0, max.z - min.z};
-    addPanel(layer, min, dy, dz, {-1, 0, 0}, xWallTag);
-    addPanel(layer, min + dx, dy, dz, {1, 0, 0}, xWallTag);
-    addPanel(layer, min, dx, dy, {0, 0, -1}, zWallTag);
-    addPanel(layer, min + dz, dx, dy, {0, 0, 1}, zWallTag);
-    addPanel(layer, min + dy, dx, dz, {0, 1, 0}, topTag);
+    switch (part) {
+    case BlockPart::XWalls:
+        addPanel(layer, min, dy, dz, {-1, 0, 0}, tag);
+        addPanel(layer, min + dx, dy, dz, {1, 0, 0}, tag);
+        break;
+    case BlockPart::ZWalls:
+        addPanel(layer, min, dx, dy, {0, 0, -1}, tag);
+        addPanel(layer, min + dz, dx, dy, {0, 0, 1}, tag);
+        break;
+    case BlockPart::Top:
+        addPanel(layer, min + dy, dx, dz, {0, 1, 0}, tag);
+        break;
+    }
 }
 
 uint32_t addImageClip(lwo::Object& object, ShowFiles& files, const std::string& path,

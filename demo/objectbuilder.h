@@ -20,9 +20,9 @@ void addFacingPolygonOnPoints(lwo::Layer& layer, std::vector<uint32_t> corners, 
 // A rectangle from `corner` spanned by the edges a and b, facing `outward`.
 void addPanel(lwo::Layer& layer, Vec3 corner, Vec3 a, Vec3 b, Vec3 outward, uint32_t tag);
 
-// An open box: four walls and a top, each wall tagged by the axis it faces (x or z walls).
-void addBlock(lwo::Layer& layer, Vec3 min, Vec3 max, uint32_t xWallTag, uint32_t zWallTag,
-              uint32_t topTag);
+// The parts of an open box: its two walls facing x, its two walls facing z, its top.
+enum class BlockPart { XWalls, ZWalls, Top };
+void addBlockPart(lwo::Layer& layer, Vec3 min, Vec3 max, BlockPart part, uint32_t tag);
 
 // Writes the image as a BMP file of the show and adds a still clip naming it; returns the
 // clip's index.

@@ -1,17 +1,35 @@
 // The SDL display surface with its OpenGL context: opened once by the show, released at the end.
 #include "platform/platform.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 SDL_Surface* screenSurface = nullptr;
 
 namespace {
 
 bool sdlStarted = false;
 
+// The software GL driver allocates and frees hundreds of 64 KiB blocks every frame. By default
+// the C library gives the freed top of the heap back to the system each time, and every frame
+// then pays for faulting those pages in again (a third of the main thread's time in the city).
+// Keeping up to this much freed memory in the heap avoids that.
+constexpr int kKeptFreeHeapBytes = 64 << 20;
+
+void keepFreedHeapMemory()
+{
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeHeapBytes);
+#endif
+}
+
 }  // namespace
 
 SDL_Surface* openVideo(int width, int height, int depth, int fullscreen, int opengl)
 {
     if (!sdlStarted) {
+        keepFreedHeapMemory();
         if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
             fatalError("Init Librairie SDL Impossible");
         sdlStarted = true;

@@ -127,7 +127,7 @@ struct ExpectedObject {
 TEST_F(ShowDirectory, ObjectsLoadWithTheirLayersAndTexturedSurfaces)
 {
     const ExpectedObject cases[] = {
-        {"IMAGES/ville-zelvanore.lwo", {"Ground", "Buildings", "Neon", "Sky"},
+        {"IMAGES/ville-zelvanore.lwo", {"Buildings", "Ground", "Neon", "Sky"},
          {"Ground", "FacadeGlass", "FacadeBrickShade", "Roof", "Signneonlight00", "Sky1blackbg",
           "SkyCapblackbg", "Moonlight"}},
         {"IMAGES/telephone2.lwo", {"PhoneBody", "PhoneKeys", "Antenna", "Backdrop"},
