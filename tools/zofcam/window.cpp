@@ -8,35 +8,47 @@ namespace zofcam {
 
 namespace {
 
-bool windowOpen = false;
+bool windowOwned = false;
+
+// A GL window the process already has (a test's) is used as it is: setting the mode again
+// would replace its GL context under the objects made in it.
+bool hasGLWindow()
+{
+    const SDL_Surface* screen = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoSurface() : nullptr;
+    return screen && (screen->flags & SDL_OPENGL);
+}
+
+std::string windowError()
+{
+    return std::string("cannot open a window for the show's renderer: ") + SDL_GetError() +
+           " (without a display, run zofcam under xvfb-run)";
+}
 
 }  // namespace
 
 bool openToolWindow(std::string& error)
 {
-    if (windowOpen)
+    if (hasGLWindow())
         return true;
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        error = std::string("cannot open a window for the show's renderer: ") + SDL_GetError() +
-                " (without a display, run zofcam under xvfb-run)";
+        error = windowError();
         return false;
     }
     SDL_WM_SetCaption("zofcam", "zofcam");
     if (!SDL_SetVideoMode(kWindowWidth, kWindowHeight, 0, SDL_DOUBLEBUF | SDL_OPENGL)) {
-        error = std::string("cannot open a window for the show's renderer: ") + SDL_GetError() +
-                " (without a display, run zofcam under xvfb-run)";
+        error = windowError();
         SDL_Quit();
         return false;
     }
-    windowOpen = true;
+    windowOwned = true;
     return true;
 }
 
 void closeToolWindow()
 {
-    if (windowOpen)
+    if (windowOwned)
         SDL_Quit();
-    windowOpen = false;
+    windowOwned = false;
 }
 
 }  // namespace zofcam
