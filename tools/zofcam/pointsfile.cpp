@@ -97,7 +97,7 @@ bool checkPoint(const FlightPoint& point, const std::vector<FlightPoint>& before
     }
     if (point.time * kFramesPerSecond > kMaxFrames - 1) {
         error = "the time " + numberText(point.time) + " s is beyond the longest animation the show plays (" +
-                numberText((kMaxFrames - 1) / double(kFramesPerSecond)) + " s)";
+                std::to_string((kMaxFrames - 1) / kFramesPerSecond) + " s)";
         return false;
     }
     Vec3 d = point.lookAt - point.position;
