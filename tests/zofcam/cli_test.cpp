@@ -64,7 +64,7 @@ protected:
         folder = scratchPath("cli");
         mkdir(folder.c_str(), 0755);
         box = folder + "/box.lwo";
-        writeBoxObject(box, {{{2, -1, 3}, {6, 3, 4}, 240, 120, 30}});
+        writeColouredBoxes(box, {{{2, -1, 3}, {6, 3, 4}, 240, 120, 30}});
     }
 
     std::string folder;

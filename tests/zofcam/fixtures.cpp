@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-void writeBoxObject(const std::string& path, const std::vector<ColouredBox>& boxes)
+void writeColouredBoxes(const std::string& path, const std::vector<ColouredBox>& boxes)
 {
     lwo::Object object;
     lwo::Layer layer;

@@ -16,7 +16,7 @@ struct ColouredBox {
 
 // One layer with every box, each box its own surface mapped with a one-colour image (written
 // beside the object as PATH-N.bmp).
-void writeBoxObject(const std::string& path, const std::vector<ColouredBox>& boxes);
+void writeColouredBoxes(const std::string& path, const std::vector<ColouredBox>& boxes);
 
 // A camera key of a 5.x scene: position, heading, pitch, bank (degrees), frame and spline.
 struct LegacyKey {

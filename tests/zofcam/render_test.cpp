@@ -275,7 +275,7 @@ TEST_F(ZofcamRender, OrbitLoopsBackToFrameZeroWithAnOrdinaryStep)
 TEST_F(ZofcamRender, OrbitFramesShowTheObjectAroundTheCentreAndTheLoopRepeatsFrameZero)
 {
     const std::string object = scratchPath("orbit-box.lwo");
-    writeBoxObject(object, {{{2, -1, 3}, {6, 3, 4}, 240, 120, 30}});
+    writeColouredBoxes(object, {{{2, -1, 3}, {6, 3, 4}, 240, 120, 30}});
     Box box;
     std::string error;
     ASSERT_TRUE(objectBox(object, box, error)) << error;
@@ -339,7 +339,7 @@ TEST_P(SceneViews, ShowWhatTheLightWaveCameraSaw)
 {
     const SceneViewCase& c = GetParam();
     const std::string object = scratchPath("scene-boxes.lwo");
-    writeBoxObject(object, {{{-1, -1, -1}, {1, 1, 1}, 30, 220, 40},
+    writeColouredBoxes(object, {{{-1, -1, -1}, {1, 1, 1}, 30, 220, 40},
                             {{4.5, -0.5, -5.5}, {5.5, 0.5, -4.5}, 230, 20, 20},
                             {{-0.3, 2, -0.3}, {0.3, 2.6, 0.3}, 20, 40, 230}});
     const std::string text =
@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SceneViews, testing::ValuesIn(kSceneViewCases)
 TEST_F(ZofcamRender, BankNinetyShowsTheBoxAboveTheCubeOnTheRight)
 {
     const std::string object = scratchPath("bank-boxes.lwo");
-    writeBoxObject(object, {{{-0.3, 2, -0.3}, {0.3, 2.6, 0.3}, 20, 40, 230}});
+    writeColouredBoxes(object, {{{-0.3, 2, -0.3}, {0.3, 2.6, 0.3}, 20, 40, 230}});
     SceneCamera camera;
     std::vector<LightWaveCamera> cameras;
     std::string error;
@@ -433,8 +433,8 @@ TEST_F(ZofcamRender, FlightLooksAtItsPointsWithoutRollOnEveryFrame)
 TEST_F(ZofcamRender, ASceneFileObjectGoesThroughTheEnginesLoader)
 {
     const std::string a = scratchPath("box-a.lwo"), b = scratchPath("box-b.lwo");
-    writeBoxObject(a, {{{-1, 0, 0}, {1, 2, 3}, 200, 200, 200}});
-    writeBoxObject(b, {{{4, -5, 1}, {6, 1, 2}, 200, 200, 200}});
+    writeColouredBoxes(a, {{{-1, 0, 0}, {1, 2, 3}, 200, 200, 200}});
+    writeColouredBoxes(b, {{{4, -5, 1}, {6, 1, 2}, 200, 200, 200}});
     const std::string sceneFile = scratchPath("two-objects.lws");
     writeTextFile(sceneFile, legacyScene({a, b}, {{{0, 0, -5}, 0}}));
     Box box;
@@ -456,7 +456,7 @@ TEST_F(ZofcamRender, ASceneFileObjectGoesThroughTheEnginesLoader)
 TEST_F(ZofcamRender, PreviewIsTheShowsFrameZero)
 {
     const std::string object = scratchPath("preview-box.lwo");
-    writeBoxObject(object, {{{-1, -1, -1}, {1, 1, 1}, 30, 220, 40}});
+    writeColouredBoxes(object, {{{-1, -1, -1}, {1, 1, 1}, 30, 220, 40}});
     Box box;
     std::string error;
     ASSERT_TRUE(objectBox(object, box, error)) << error;
