@@ -77,6 +77,12 @@ struct UsageCase {
     std::string problem;  // the line before the usage text; empty when there is none
 };
 
+// Test listings name a case by its name.
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class WrongArguments : public ZofcamCommand, public testing::WithParamInterface<UsageCase> {};
 
 TEST_P(WrongArguments, PrintTheProblemAndTheUsageAndEndWithStatusTwo)
@@ -122,6 +128,12 @@ struct FailureCase {
     std::string arguments;  // $ stands for the test's folder
     std::string line;       // the last line on standard error
 };
+
+// Test listings name a case by its name.
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string expand(std::string text, const std::string& folder)
 {

@@ -27,6 +27,12 @@ struct EnvelopeCase {
     double expected;
 };
 
+// Test listings name a case by its name.
+void PrintTo(const EnvelopeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 Envelope keys(std::vector<EnvelopeKey> list, Behavior pre = Behavior::Constant, Behavior post = Behavior::Constant)
 {
     Envelope e;

@@ -18,6 +18,12 @@ struct PointsCase {
     std::string error;
 };
 
+// Test listings name a case by its name.
+void PrintTo(const PointsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PointsFile : public testing::TestWithParam<PointsCase> {};
 
 TEST_P(PointsFile, ReportsTheFirstBadLineAndWhatWasExpected)

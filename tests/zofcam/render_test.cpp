@@ -75,6 +75,12 @@ struct ViewCase {
     Place place;
 };
 
+// Test listings name a case by its name.
+void PrintTo(const ViewCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 LightWaveCamera lw(Vec3 position, double heading, double pitch = 0, double bank = 0)
 {
     LightWaveCamera c;
@@ -188,6 +194,12 @@ struct OrbitCase {
     const char* name;
     OrbitOptions options;
 };
+
+// Test listings name a case by its name.
+void PrintTo(const OrbitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OrbitViews : public ZofcamRender, public testing::WithParamInterface<OrbitCase> {};
 
@@ -332,6 +344,12 @@ struct SceneViewCase {
     Vec3 position;
     int r, g, b;  // the colour at the window's centre
 };
+
+// Test listings name a case by its name.
+void PrintTo(const SceneViewCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SceneViews : public ZofcamRender, public testing::WithParamInterface<SceneViewCase> {};
 

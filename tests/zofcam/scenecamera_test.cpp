@@ -68,6 +68,12 @@ struct ShapeCase {
     double expectedX;
 };
 
+// Test listings name a case by its name.
+void PrintTo(const ShapeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::string legacyX(std::vector<LegacyKey> keys, const std::string& header = "FramesPerSecond 10\n", int endBehavior = 1)
 {
     return legacyScene({}, keys, header, "", endBehavior);
@@ -128,6 +134,12 @@ struct RangeCase {
     double start, end;
 };
 
+// Test listings name a case by its name.
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SceneRange : public testing::TestWithParam<RangeCase> {};
 
 TEST_P(SceneRange, ComesFromTheRenderRangeThenThePreviewRangeThenTheKeys)
@@ -167,6 +179,12 @@ struct WarningCase {
     std::string scene;
     std::vector<std::string> warnings;
 };
+
+// Test listings name a case by its name.
+void PrintTo(const WarningCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SceneWarnings : public testing::TestWithParam<WarningCase> {};
 
@@ -208,6 +226,12 @@ struct FailureCase {
     std::string scene;
     std::string error;
 };
+
+// Test listings name a case by its name.
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SceneFailures : public testing::TestWithParam<FailureCase> {};
 

@@ -217,6 +217,5 @@ int main(int argc, char** argv)
         return usageError(problem);
     int status = args.command == "orbit" ? runOrbit(args) : args.command == "flight" ? runFlight(args) : runScene(args);
     std::fflush(stdout);
-    closeToolWindow();
     return status;
 }

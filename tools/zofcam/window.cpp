@@ -1,5 +1,7 @@
 // The GL window the engine needs to load a scene file or render a preview: the show's own
-// 640x480 double-buffered OpenGL mode, opened once.
+// 640x480 double-buffered OpenGL mode, opened once and left to close with the process
+// (SDL_Quit would unload the GL driver while blocks it keeps for the process remain, which
+// a leak checker then reports without names).
 #include "tools/zofcam/zofcam.h"
 
 #include <SDL.h>
@@ -7,8 +9,6 @@
 namespace zofcam {
 
 namespace {
-
-bool windowOwned = false;
 
 // A GL window the process already has (a test's) is used as it is: setting the mode again
 // would replace its GL context under the objects made in it.
@@ -40,15 +40,7 @@ bool openToolWindow(std::string& error)
         SDL_Quit();
         return false;
     }
-    windowOwned = true;
     return true;
-}
-
-void closeToolWindow()
-{
-    if (windowOwned)
-        SDL_Quit();
-    windowOwned = false;
 }
 
 }  // namespace zofcam

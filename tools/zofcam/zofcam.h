@@ -187,9 +187,8 @@ std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rg
 
 // ---- Preview (window.cpp, preview.cpp) ----
 
-// Opens the show's 640x480 GL window once per process.
+// Opens the show's 640x480 GL window once per process (or uses the GL window it has).
 bool openToolWindow(std::string& error);
-void closeToolWindow();
 
 // Renders frame 0 of the animation at zofPath (read by the show's own reader) over the
 // object (or scene) at objectPath with the show's renderer, into rgb (rows from the top).
