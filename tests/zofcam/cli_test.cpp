@@ -275,6 +275,18 @@ TEST_F(Written, OrbitReplacesAnEarlierFileWhole)
     EXPECT_EQ(readTextFile(folder + "/again.zof").find('x'), std::string::npos);
 }
 
+TEST_F(Written, OrbitAroundTheObjectsOfASceneFile)
+{
+    const std::string other = folder + "/other.lwo";
+    writeColouredBoxes(other, {{{-8, 0, 0}, {-7, 1, 1}, 20, 200, 20}});
+    writeTextFile(folder + "/objects.lws", legacyScene({box, other}, {{{0, 0, -5}, 0}}));
+    CommandRun run = zofcam("orbit " + folder + "/objects.lws " + folder + "/objects.zof --seconds 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    OrbitOptions options;
+    options.seconds = 1;
+    expectReadBack(folder + "/objects.zof", orbitCameras({{-8, -1, 0}, {6, 3, 4}}, options));
+}
+
 TEST_F(Written, FlightThroughItsPoints)
 {
     const std::string points = "# time x y z look-at\n0 0 2 -20 4 1 3\n1.5 12 4 -6 4 1 3\n3 4 8 12 4 1 3\n";
