@@ -57,16 +57,22 @@ bool parseNumber(const char* text, double& value)
 // One option with its value; false with the problem.
 bool parseOption(const std::string& name, const char* value, Arguments& args, std::string& problem)
 {
-    double v = 0;
-    bool number = parseNumber(value, v);
     if (name == "--preview") {
         args.preview = value;
-        return !args.preview.empty() || (problem = "--preview expects a file name", false);
+        if (args.preview.empty())
+            problem = "--preview expects a file name";
+        return problem.empty();
+    }
+    if (name != "--seconds" && name != "--elevation" && name != "--distance") {
+        problem = "unknown option " + name;
+        return false;
     }
     if (args.command != "orbit") {
         problem = name + " belongs to the orbit command";
         return false;
     }
+    double v = 0;
+    bool number = parseNumber(value, v);
     if (name == "--seconds") {
         args.orbit.seconds = v;
         if (!number || v * kFramesPerSecond < 0.5 || v * kFramesPerSecond > kMaxFrames)
@@ -76,14 +82,17 @@ bool parseOption(const std::string& name, const char* value, Arguments& args, st
         args.orbit.elevation = v;
         if (!number || v < -90 || v > 90)
             problem = "--elevation expects an angle from -90 to 90 degrees";
-    } else if (name == "--distance") {
+    } else {
         args.orbit.distance = v;
         if (!number || !(v > 0))
             problem = "--distance expects a distance above 0";
-    } else {
-        problem = "unknown option " + name;
     }
     return problem.empty();
+}
+
+bool knownCommand(const std::string& command)
+{
+    return command == "orbit" || command == "flight" || command == "scene";
 }
 
 bool parseArguments(int argc, char** argv, Arguments& args, std::string& problem)
@@ -91,6 +100,10 @@ bool parseArguments(int argc, char** argv, Arguments& args, std::string& problem
     if (argc < 2)
         return false;
     args.command = argv[1];
+    if (!knownCommand(args.command)) {
+        problem = "unknown command " + args.command;
+        return false;
+    }
     for (int i = 2; i < argc; ++i) {
         std::string word = argv[i];
         if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
@@ -105,10 +118,6 @@ bool parseArguments(int argc, char** argv, Arguments& args, std::string& problem
         }
     }
     std::size_t wanted = args.command == "flight" ? 3 : 2;
-    if (args.command != "orbit" && args.command != "flight" && args.command != "scene") {
-        problem = "unknown command " + args.command;
-        return false;
-    }
     if (args.files.size() != wanted) {
         problem = args.command + " expects " + std::to_string(wanted) + " file names";
         return false;
