@@ -287,6 +287,17 @@ TEST_F(Written, OrbitAroundTheObjectsOfASceneFile)
     expectReadBack(folder + "/objects.zof", orbitCameras({{-8, -1, 0}, {6, 3, 4}}, options));
 }
 
+TEST_F(Written, APreviewWithoutObjectsSaysSo)
+{
+    writeTextFile(folder + "/camera-only.lws", legacyScene({}, {{{0, 0, -5}, 0}}));
+    CommandRun run = zofcam("scene " + folder + "/camera-only.lws " + folder + "/camera-only.zof --preview " + folder +
+                            "/camera-only.png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "zofcam: warning: the preview shows no object: the show's engine loaded none from " + folder +
+                           "/camera-only.lws\n");
+    expectReadBack(folder + "/camera-only.zof", std::vector<LightWaveCamera>(121, LightWaveCamera{{0, 0, -5}, 0, 0, 0}));
+}
+
 TEST_F(Written, FlightThroughItsPoints)
 {
     const std::string points = "# time x y z look-at\n0 0 2 -20 4 1 3\n1.5 12 4 -6 4 1 3\n3 4 8 12 4 1 3\n";

@@ -480,9 +480,11 @@ TEST_F(ZofcamRender, PreviewIsTheShowsFrameZero)
     ASSERT_TRUE(objectBox(object, box, error)) << error;
     CameraPath path;
     writeAndReadBack(orbitCameras(box, OrbitOptions()), "preview.zof", path);
-    std::vector<std::uint8_t> rgb;
-    ASSERT_TRUE(renderPreview(object, scratchPath("preview.zof"), rgb, error)) << error;
+    PreviewFrame preview;
+    ASSERT_TRUE(renderPreview(object, scratchPath("preview.zof"), preview, error)) << error;
+    const std::vector<std::uint8_t>& rgb = preview.rgb;
     ASSERT_EQ(rgb.size(), 640u * 480 * 3);
+    EXPECT_EQ(preview.objectsDrawn, 1);
 
     // The same frame drawn here: the object under key 0.
     ASSERT_TRUE(scene->loadFile(object.c_str()));

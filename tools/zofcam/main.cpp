@@ -145,12 +145,14 @@ int writeOutputs(const std::vector<LightWaveCamera>& cameras, const std::string&
     if (!writeTemporary(out, zofText(path), zof, error))
         return failure(error);
     if (!args.preview.empty()) {
-        std::vector<std::uint8_t> rgb;
-        bool rendered = renderPreview(previewObject, zof.temporary, rgb, error);
-        if (!rendered || !writeTemporary(args.preview, encodePng(kWindowWidth, kWindowHeight, rgb), png, error)) {
+        PreviewFrame frame;
+        bool rendered = renderPreview(previewObject, zof.temporary, frame, error);
+        if (!rendered || !writeTemporary(args.preview, encodePng(kWindowWidth, kWindowHeight, frame.rgb), png, error)) {
             discardFile(zof);
             return failure(error);
         }
+        if (frame.objectsDrawn == 0)
+            warn("the preview shows no object: the show's engine loaded none from " + previewObject);
     }
     if (!commitFile(zof, error)) {
         discardFile(png);

@@ -32,7 +32,7 @@ std::vector<std::uint8_t> readBackBuffer()
 
 }  // namespace
 
-bool renderPreview(const std::string& objectPath, const std::string& zofPath, std::vector<std::uint8_t>& rgb,
+bool renderPreview(const std::string& objectPath, const std::string& zofPath, PreviewFrame& frame,
                    std::string& error)
 {
     if (!openToolWindow(error))
@@ -58,7 +58,10 @@ bool renderPreview(const std::string& objectPath, const std::string& zofPath, st
     player.advance();
     scene->render();
     glFinish();
-    rgb = readBackBuffer();
+    frame.rgb = readBackBuffer();
+    frame.objectsDrawn = 0;
+    for (int i = 0; i < scene->objectCount; ++i)
+        frame.objectsDrawn += scene->objects[i]->hasGeometry;
     SDL_GL_SwapBuffers();
     return true;
 }

@@ -190,9 +190,14 @@ std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rg
 // Opens the show's 640x480 GL window once per process (or uses the GL window it has).
 bool openToolWindow(std::string& error);
 
+struct PreviewFrame {
+    std::vector<std::uint8_t> rgb;  // rows from the top
+    int objectsDrawn = 0;           // entries with geometry the engine loaded
+};
+
 // Renders frame 0 of the animation at zofPath (read by the show's own reader) over the
-// object (or scene) at objectPath with the show's renderer, into rgb (rows from the top).
-bool renderPreview(const std::string& objectPath, const std::string& zofPath, std::vector<std::uint8_t>& rgb,
+// object (or scene) at objectPath with the show's renderer.
+bool renderPreview(const std::string& objectPath, const std::string& zofPath, PreviewFrame& frame,
                    std::string& error);
 
 // Reads a whole file of at most maxBytes; false with a message.
