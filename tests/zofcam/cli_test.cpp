@@ -234,7 +234,7 @@ TEST_F(Written, OrbitWithItsOptionsAndAPreview)
     run = zofcam("orbit " + box + " " + folder + "/orbit.zof --seconds 2.5 --elevation -15 --distance 12 --preview " +
                  folder + "/orbit.png");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("zofcam: wrote " + folder + "/orbit.zof (150 frames, 2.5 s at 60 frames a second)\n"),
+    EXPECT_NE(run.out.find("zofcam: wrote " + folder + "/orbit.zof (150 frames at 60 frames a second)\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("zofcam: wrote " + folder + "/orbit.png (frame 0)\n"), std::string::npos) << run.out;

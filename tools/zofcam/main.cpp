@@ -125,13 +125,6 @@ bool parseArguments(int argc, char** argv, Arguments& args, std::string& problem
     return true;
 }
 
-std::string secondsText(std::size_t frames)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(frames) / kFramesPerSecond);
-    return text;
-}
-
 // Writes the animation and the preview under temporary names, then renames them: on any
 // failure neither target is touched.
 int writeOutputs(const std::vector<LightWaveCamera>& cameras, const std::string& previewObject, const Arguments& args)
@@ -158,8 +151,7 @@ int writeOutputs(const std::vector<LightWaveCamera>& cameras, const std::string&
         discardFile(png);
         return failure(error);
     }
-    std::printf("zofcam: wrote %s (%zu frames, %s s at %d frames a second)\n", out.c_str(), path.size(),
-                secondsText(path.size()).c_str(), kFramesPerSecond);
+    std::printf("zofcam: wrote %s (%zu frames at %d frames a second)\n", out.c_str(), path.size(), kFramesPerSecond);
     if (!args.preview.empty()) {
         if (!commitFile(png, error))
             return failure(error);
