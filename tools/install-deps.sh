@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev llvm
   libsdl1.2-compat-dev libsdl-image1.2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
-  libopenmpt-dev openmpt123
+  libopenmpt-dev openmpt123 zlib1g-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox
 )
 

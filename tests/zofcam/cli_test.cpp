@@ -1,0 +1,344 @@
+// The zofcam command: wrong arguments (usage, status 2), failures (one line, status 1, no
+// output touched), and written animations and previews read back by the show's own reader.
+#include "tests/engine/testsupport.h"
+#include "tests/zofcam/fixtures.h"
+#include "tests/zofcam/readback.h"
+#include "objreader/objreader.h"
+#include "tools/lwowriter/lwowriter.h"
+
+#include <SDL_image.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using namespace zofcam;
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CommandRun zofcam(const std::string& arguments)
+{
+    const std::string out = scratchPath("cli-stdout.txt"), err = scratchPath("cli-stderr.txt");
+    const std::string command = std::string(ZOFCAM_BINARY) + " " + arguments + " >" + out + " 2>" + err;
+    int raw = std::system(command.c_str());
+    CommandRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readTextFile(out);
+    run.err = readTextFile(err);
+    return run;
+}
+
+// Files in the folder whose names hold zofcam's temporary mark.
+int temporaryFiles(const std::string& folder)
+{
+    int count = 0;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir))
+            count += std::string(entry->d_name).find(".zofcam-") != std::string::npos;
+        closedir(dir);
+    }
+    return count;
+}
+
+// The last line of the standard error, the one the command ends with.
+std::string lastLine(const std::string& text)
+{
+    std::size_t end = text.size() && text.back() == '\n' ? text.size() - 1 : text.size();
+    std::size_t start = text.rfind('\n', end ? end - 1 : 0);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+class ZofcamCommand : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = scratchPath("cli");
+        mkdir(folder.c_str(), 0755);
+        box = folder + "/box.lwo";
+        writeColouredBoxes(box, {{{2, -1, 3}, {6, 3, 4}, 240, 120, 30}});
+    }
+
+    std::string folder;
+    std::string box;
+};
+
+struct UsageCase {
+    const char* name;
+    std::string arguments;
+    std::string problem;  // the line before the usage text; empty when there is none
+};
+
+// Test listings name a case by its name.
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WrongArguments : public ZofcamCommand, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(WrongArguments, PrintTheProblemAndTheUsageAndEndWithStatusTwo)
+{
+    const UsageCase& c = GetParam();
+    CommandRun run = zofcam(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    const std::string usage = "usage: zofcam orbit OBJECT OUT.zof";
+    if (c.problem.empty())
+        EXPECT_EQ(run.err.rfind(usage, 0), 0u) << run.err;
+    else
+        EXPECT_EQ(run.err.rfind("zofcam: " + c.problem + "\n" + usage, 0), 0u) << c.name << "\n" << run.err;
+}
+
+const UsageCase kUsageCases[] = {
+    {"nothing", "", ""},
+    {"unknown command", "spin a b", "unknown command spin"},
+    {"one file", "orbit a", "orbit expects 2 file names"},
+    {"flight without points", "flight a b", "flight expects 3 file names"},
+    {"scene with three files", "scene a b c", "scene expects 2 file names"},
+    {"seconds not a number", "orbit a b --seconds ten",
+     "--seconds expects the length of one turn, above 0 and at most 17476 seconds"},
+    {"seconds zero", "orbit a b --seconds 0", "--seconds expects the length of one turn, above 0 and at most 17476 seconds"},
+    {"elevation past the pole", "orbit a b --elevation 91", "--elevation expects an angle from -90 to 90 degrees"},
+    {"negative distance", "orbit a b --distance -2", "--distance expects a distance above 0"},
+    {"orbit option on a scene", "scene a b --seconds 3", "--seconds belongs to the orbit command"},
+    {"unknown option", "orbit a b --spin 3", "unknown option --spin"},
+    {"option without value", "orbit a b --preview", "--preview expects a value"},
+};
+INSTANTIATE_TEST_SUITE_P(Usage, WrongArguments, testing::ValuesIn(kUsageCases));
+
+TEST_F(ZofcamCommand, HelpGoesToStandardOutput)
+{
+    CommandRun run = zofcam("--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: zofcam orbit", 0), 0u);
+    EXPECT_EQ(run.err, "");
+}
+
+struct FailureCase {
+    const char* name;
+    std::string arguments;  // $ stands for the test's folder
+    std::string line;       // the last line on standard error
+};
+
+// Test listings name a case by its name.
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string expand(std::string text, const std::string& folder)
+{
+    for (std::size_t at; (at = text.find('$')) != std::string::npos;)
+        text.replace(at, 1, folder);
+    return text;
+}
+
+class Failures : public ZofcamCommand, public testing::WithParamInterface<FailureCase> {
+protected:
+    void SetUp() override
+    {
+        ZofcamCommand::SetUp();
+        lwo::Bytes object = lwo::writeLwo2(lwo::crateSample());
+        lwo::writeFile(folder + "/cut.lwo", lwo::truncated(object, object.size() / 2));
+        writeTextFile(folder + "/text.lwo", "not an object\n");
+        writeTextFile(folder + "/bad-points.txt", "0 0 0 -5 0 0 0\n1 1 0 far 0 0 0\n");
+        writeTextFile(folder + "/points.txt", "0 0 0 -5 0 0 0\n1 1 0 -5 0 0 0\n");
+        writeTextFile(folder + "/still.lws", "LWSC\n1\nLoadObject box.lwo\n");
+        writeTextFile(folder + "/camera.lws", legacyScene({}, {{{0, 0, -5}, 0}}));
+        mkdir((folder + "/a-folder.zof").c_str(), 0755);
+        writeTextFile(folder + "/out.zof", "the old animation\n");
+        writeTextFile(folder + "/out.png", "the old preview\n");
+    }
+};
+
+TEST_P(Failures, EndWithOneLineAndStatusOneLeavingTheOutputsAsTheyWere)
+{
+    const FailureCase& c = GetParam();
+    CommandRun run = zofcam(expand(c.arguments, folder));
+    EXPECT_EQ(run.status, 1) << c.name << "\n" << run.err;
+    EXPECT_EQ(lastLine(run.err), expand(c.line, folder)) << c.name;
+    EXPECT_EQ(readTextFile(folder + "/out.zof"), "the old animation\n") << c.name;
+    EXPECT_EQ(readTextFile(folder + "/out.png"), "the old preview\n") << c.name;
+    EXPECT_EQ(temporaryFiles(folder), 0) << c.name;
+}
+
+const FailureCase kFailureCases[] = {
+    {"missing object", "orbit $/none.lwo $/out.zof", "zofcam: cannot open $/none.lwo: No such file or directory"},
+    {"cut object", "orbit $/cut.lwo $/out.zof", "zofcam: cannot load $/cut.lwo: failId POLS failPos 366"},
+    {"not an object", "orbit $/text.lwo $/out.zof",
+     "zofcam: $/text.lwo is neither a LightWave object (FORM) nor a LightWave scene file (LWSC)"},
+    {"bad points line", "flight $/box.lwo $/out.zof $/bad-points.txt",
+     "zofcam: $/bad-points.txt: line 2: expected a number for z, found 'far'"},
+    {"missing points file", "flight $/box.lwo $/out.zof $/none.txt", "zofcam: cannot open $/none.txt: No such file or directory"},
+    {"flight object that does not load", "flight $/cut.lwo $/out.zof $/points.txt",
+     "zofcam: cannot load $/cut.lwo: failId POLS failPos 366"},
+    {"scene without camera motion", "scene $/still.lws $/out.zof", "zofcam: $/still.lws: the scene file has no camera motion"},
+    {"scene that is no scene", "scene $/box.lwo $/out.zof",
+     "zofcam: $/box.lwo: not a LightWave scene file (it does not start with LWSC)"},
+    {"output in a missing folder", "orbit $/box.lwo $/none/out.zof",
+     "zofcam: cannot write $/none/out.zof: No such file or directory"},
+    {"output over a folder", "scene $/camera.lws $/a-folder.zof", "zofcam: cannot write $/a-folder.zof: Is a directory"},
+    {"preview in a missing folder", "orbit $/box.lwo $/out.zof --preview $/none/out.png",
+     "zofcam: cannot write $/none/out.png: No such file or directory"},
+};
+INSTANTIATE_TEST_SUITE_P(Commands, Failures, testing::ValuesIn(kFailureCases));
+
+TEST_F(Failures, ACutObjectIsReportedWhereTheObjectReaderStopped)
+{
+    std::uint32_t failId = 0;
+    int failPos = 0;
+    ASSERT_EQ(loadObject((folder + "/cut.lwo").c_str(), &failId, &failPos), nullptr);
+    EXPECT_EQ(failId, modelId("POLS"));
+    EXPECT_EQ(failPos, 366);
+}
+
+class Written : public ZofcamCommand {
+protected:
+    void SetUp() override
+    {
+        ZofcamCommand::SetUp();
+        openTestWindow();
+    }
+
+    // The written file read by the show's reader matches the tool's own path, entry for entry.
+    void expectReadBack(const std::string& file, const std::vector<LightWaveCamera>& cameras)
+    {
+        CameraPath path;
+        std::string error;
+        ASSERT_TRUE(cameraPath(cameras, path, error)) << error;
+        Scene scene;
+        std::vector<MotionKey> keys = readBack(scene, file);
+        ASSERT_EQ(keys.size(), path.size()) << file;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(keys[i].position[c], path[i].position[c]) << file << " entry " << i;
+                ASSERT_EQ(keys[i].angles[c], path[i].angles[c]) << file << " entry " << i;
+            }
+    }
+};
+
+TEST_F(Written, OrbitWithItsOptionsAndAPreview)
+{
+    CommandRun run = zofcam(box + " " + folder + "/orbit.zof --seconds 2.5 --elevation -15 --distance 12 --preview " + folder +
+                     "/orbit.png");
+    EXPECT_EQ(run.status, 2);  // the command word comes first
+    run = zofcam("orbit " + box + " " + folder + "/orbit.zof --seconds 2.5 --elevation -15 --distance 12 --preview " +
+                 folder + "/orbit.png");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("zofcam: wrote " + folder + "/orbit.zof (150 frames at 60 frames a second)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("zofcam: wrote " + folder + "/orbit.png (frame 0)\n"), std::string::npos) << run.out;
+    EXPECT_EQ(temporaryFiles(folder), 0);
+
+    OrbitOptions options;
+    options.seconds = 2.5;
+    options.elevation = -15;
+    options.distance = 12;
+    expectReadBack(folder + "/orbit.zof", orbitCameras({{2, -1, 3}, {6, 3, 4}}, options));
+
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> png(IMG_Load((folder + "/orbit.png").c_str()), SDL_FreeSurface);
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->w, 640);
+    ASSERT_EQ(png->h, 480);
+    SDL_LockSurface(png.get());
+    auto pixel = [&](int x, int y) {
+        Uint8 r, g, b;
+        Uint32 value = 0;
+        std::memcpy(&value, static_cast<Uint8*>(png->pixels) + y * png->pitch + x * png->format->BytesPerPixel,
+                    png->format->BytesPerPixel);
+        SDL_GetRGB(value, png->format, &r, &g, &b);
+        return Rgb{r, g, b};
+    };
+    EXPECT_NEAR(pixel(320, 240).r, 240, 3);
+    EXPECT_NEAR(pixel(320, 240).g, 120, 3);
+    EXPECT_EQ(pixel(2, 2).r, 0);
+    SDL_UnlockSurface(png.get());
+}
+
+TEST_F(Written, OrbitReplacesAnEarlierFileWhole)
+{
+    writeTextFile(folder + "/again.zof", std::string(500000, 'x'));
+    ASSERT_EQ(zofcam("orbit " + box + " " + folder + "/again.zof --seconds 1").status, 0);
+    OrbitOptions options;
+    options.seconds = 1;
+    expectReadBack(folder + "/again.zof", orbitCameras({{2, -1, 3}, {6, 3, 4}}, options));
+    EXPECT_EQ(readTextFile(folder + "/again.zof").find('x'), std::string::npos);
+}
+
+TEST_F(Written, OrbitAroundTheObjectsOfASceneFile)
+{
+    const std::string other = folder + "/other.lwo";
+    writeColouredBoxes(other, {{{-8, 0, 0}, {-7, 1, 1}, 20, 200, 20}});
+    writeTextFile(folder + "/objects.lws", legacyScene({box, other}, {{{0, 0, -5}, 0}}));
+    CommandRun run = zofcam("orbit " + folder + "/objects.lws " + folder + "/objects.zof --seconds 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    OrbitOptions options;
+    options.seconds = 1;
+    expectReadBack(folder + "/objects.zof", orbitCameras({{-8, -1, 0}, {6, 3, 4}}, options));
+}
+
+TEST_F(Written, APreviewWithoutObjectsSaysSo)
+{
+    writeTextFile(folder + "/camera-only.lws", legacyScene({}, {{{0, 0, -5}, 0}}));
+    CommandRun run = zofcam("scene " + folder + "/camera-only.lws " + folder + "/camera-only.zof --preview " + folder +
+                            "/camera-only.png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "zofcam: warning: the preview shows no object: the show's engine loaded none from " + folder +
+                           "/camera-only.lws\n");
+    expectReadBack(folder + "/camera-only.zof", std::vector<LightWaveCamera>(121, LightWaveCamera{{0, 0, -5}, 0, 0, 0}));
+}
+
+TEST_F(Written, FlightThroughItsPoints)
+{
+    const std::string points = "# time x y z look-at\n0 0 2 -20 4 1 3\n1.5 12 4 -6 4 1 3\n3 4 8 12 4 1 3\n";
+    writeTextFile(folder + "/flight.txt", points);
+    CommandRun run = zofcam("flight " + box + " " + folder + "/flight.zof " + folder + "/flight.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<FlightPoint> read;
+    std::string error;
+    ASSERT_TRUE(readFlightPoints(points, read, error));
+    expectReadBack(folder + "/flight.zof", flightCameras(read));
+}
+
+TEST_F(Written, SceneCameraWithItsWarnings)
+{
+    const std::string text = legacyScene({"box.lwo"}, {{{0, 0, -8}, 0}, {{4, 0, -8, 30}, 30}}, "FirstFrame 0\nLastFrame 45\n",
+                                         "ParentObject 1\n");
+    writeTextFile(folder + "/camera.lws", text);
+    CommandRun run = zofcam("scene " + folder + "/camera.lws " + folder + "/scene.zof");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "zofcam: warning: the camera is parented to another item; zofcam does not follow the parent, the camera's own "
+              "motion is written\n");
+    SceneCamera camera;
+    std::vector<LightWaveCamera> cameras;
+    std::string error;
+    ASSERT_TRUE(readSceneCamera(text, camera, error));
+    ASSERT_TRUE(sceneCameras(camera, cameras, error));
+    ASSERT_EQ(cameras.size(), 91u);
+    expectReadBack(folder + "/scene.zof", cameras);
+}
+
+TEST_F(Written, TheFileSelectsTheCameraAndGivesOneKeyAFrame)
+{
+    ASSERT_EQ(zofcam("orbit " + box + " " + folder + "/plain.zof --seconds 0.05").status, 0);
+    const std::string text = readTextFile(folder + "/plain.zof");
+    EXPECT_EQ(text.rfind("Zuno_Object_File\nVersion 3\n<anim_speed> 60\n<name_selection> 'camera'\n<keyframe> 0\n<pos> ", 0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("<keyframe> 2\n"), std::string::npos);
+    EXPECT_EQ(text.find("<keyframe> 3\n"), std::string::npos);
+    EXPECT_EQ(text.find("<end>"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// zofcam orbit|flight|scene: the command line. Reads the arguments, runs the command and
+// writes the .zof (and the preview) whole or not at all. Exit status: 0 done, 1 failed, 2
+// wrong arguments.
+#include "tools/zofcam/zofcam.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using namespace zofcam;
+
+constexpr std::size_t kMaxInputBytes = 64u << 20;
+
+constexpr const char* kUsage =
+    "usage: zofcam orbit OBJECT OUT.zof [--seconds S] [--elevation DEG] [--distance D] [--preview OUT.png]\n"
+    "       zofcam flight OBJECT OUT.zof POINTS.txt [--preview OUT.png]\n"
+    "       zofcam scene SCENE.lws OUT.zof [--preview OUT.png]\n"
+    "OBJECT: a LightWave object (LWO2 or LWOB) or scene file. POINTS.txt: one camera point a line,\n"
+    "\"time-in-seconds x y z look-at-x look-at-y look-at-z\". --preview renders frame 0 with the show's renderer.\n";
+
+struct Arguments {
+    std::string command;
+    std::vector<std::string> files;
+    OrbitOptions orbit;
+    std::string preview;
+};
+
+int usageError(const std::string& problem)
+{
+    if (!problem.empty())
+        std::fprintf(stderr, "zofcam: %s\n", problem.c_str());
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+int failure(const std::string& message)
+{
+    std::fprintf(stderr, "zofcam: %s\n", message.c_str());
+    return 1;
+}
+
+void warn(const std::string& message)
+{
+    std::fprintf(stderr, "zofcam: warning: %s\n", message.c_str());
+}
+
+bool parseNumber(const char* text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(value);
+}
+
+// One option with its value; false with the problem.
+bool parseOption(const std::string& name, const char* value, Arguments& args, std::string& problem)
+{
+    if (name == "--preview") {
+        args.preview = value;
+        if (args.preview.empty())
+            problem = "--preview expects a file name";
+        return problem.empty();
+    }
+    if (name != "--seconds" && name != "--elevation" && name != "--distance") {
+        problem = "unknown option " + name;
+        return false;
+    }
+    if (args.command != "orbit") {
+        problem = name + " belongs to the orbit command";
+        return false;
+    }
+    double v = 0;
+    bool number = parseNumber(value, v);
+    if (name == "--seconds") {
+        args.orbit.seconds = v;
+        if (!number || v * kFramesPerSecond < 0.5 || v * kFramesPerSecond > kMaxFrames)
+            problem = "--seconds expects the length of one turn, above 0 and at most " +
+                      std::to_string(kMaxFrames / kFramesPerSecond) + " seconds";
+    } else if (name == "--elevation") {
+        args.orbit.elevation = v;
+        if (!number || v < -90 || v > 90)
+            problem = "--elevation expects an angle from -90 to 90 degrees";
+    } else {
+        args.orbit.distance = v;
+        if (!number || !(v > 0))
+            problem = "--distance expects a distance above 0";
+    }
+    return problem.empty();
+}
+
+bool knownCommand(const std::string& command)
+{
+    return command == "orbit" || command == "flight" || command == "scene";
+}
+
+bool parseArguments(int argc, char** argv, Arguments& args, std::string& problem)
+{
+    if (argc < 2)
+        return false;
+    args.command = argv[1];
+    if (!knownCommand(args.command)) {
+        problem = "unknown command " + args.command;
+        return false;
+    }
+    for (int i = 2; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
+            if (i + 1 >= argc) {
+                problem = word + " expects a value";
+                return false;
+            }
+            if (!parseOption(word, argv[++i], args, problem))
+                return false;
+        } else {
+            args.files.push_back(word);
+        }
+    }
+    std::size_t wanted = args.command == "flight" ? 3 : 2;
+    if (args.files.size() != wanted) {
+        problem = args.command + " expects " + std::to_string(wanted) + " file names";
+        return false;
+    }
+    return true;
+}
+
+// Writes the animation and the preview under temporary names, then renames them: on any
+// failure neither target is touched.
+int writeOutputs(const std::vector<LightWaveCamera>& cameras, const std::string& previewObject, const Arguments& args)
+{
+    const std::string& out = args.files[1];
+    CameraPath path;
+    std::string error;
+    if (!cameraPath(cameras, path, error))
+        return failure(error);
+    PendingFile zof, png;
+    if (!writeTemporary(out, zofText(path), zof, error))
+        return failure(error);
+    if (!args.preview.empty()) {
+        PreviewFrame frame;
+        bool rendered = renderPreview(previewObject, zof.temporary, frame, error);
+        if (!rendered || !writeTemporary(args.preview, encodePng(kWindowWidth, kWindowHeight, frame.rgb), png, error)) {
+            discardFile(zof);
+            return failure(error);
+        }
+        if (frame.objectsDrawn == 0)
+            warn("the preview shows no object: the show's engine loaded none from " + previewObject);
+    }
+    if (!commitFile(zof, error)) {
+        discardFile(png);
+        return failure(error);
+    }
+    std::printf("zofcam: wrote %s (%zu frames at %d frames a second)\n", out.c_str(), path.size(), kFramesPerSecond);
+    if (!args.preview.empty()) {
+        if (!commitFile(png, error))
+            return failure(error);
+        std::printf("zofcam: wrote %s (frame 0)\n", args.preview.c_str());
+    }
+    return 0;
+}
+
+int runOrbit(const Arguments& args)
+{
+    const std::string& object = args.files[0];
+    Box box;
+    std::string error;
+    if (!objectBox(object, box, error))
+        return failure(error);
+    double distance = args.orbit.distance > 0 ? args.orbit.distance : fittingDistance(box);
+    for (const std::string& w : orbitWarnings(box, distance))
+        warn(w);
+    return writeOutputs(orbitCameras(box, args.orbit), object, args);
+}
+
+int runFlight(const Arguments& args)
+{
+    const std::string& pointsPath = args.files[2];
+    std::string text, error;
+    std::vector<FlightPoint> points;
+    if (!readWholeFile(pointsPath, kMaxInputBytes, text, error))
+        return failure(error);
+    if (!readFlightPoints(text, points, error))
+        return failure(pointsPath + ": " + error);
+    // The object is loaded for its checks only: a flight does not depend on it.
+    Box box;
+    if (!objectBox(args.files[0], box, error))
+        return failure(error);
+    return writeOutputs(flightCameras(points), args.files[0], args);
+}
+
+int runScene(const Arguments& args)
+{
+    const std::string& scenePath = args.files[0];
+    std::string text, error;
+    SceneCamera camera;
+    std::vector<LightWaveCamera> cameras;
+    if (!readWholeFile(scenePath, kMaxInputBytes, text, error))
+        return failure(error);
+    if (!readSceneCamera(text, camera, error))
+        return failure(scenePath + ": " + error);
+    for (const std::string& w : camera.warnings)
+        warn(w);
+    if (!sceneCameras(camera, cameras, error))
+        return failure(scenePath + ": " + error);
+    return writeOutputs(cameras, scenePath, args);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    Arguments args;
+    std::string problem;
+    if (!parseArguments(argc, argv, args, problem))
+        return usageError(problem);
+    int status = args.command == "orbit" ? runOrbit(args) : args.command == "flight" ? runFlight(args) : runScene(args);
+    std::fflush(stdout);
+    return status;
+}

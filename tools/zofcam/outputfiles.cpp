@@ -1,0 +1,112 @@
+// Files in and out: an input read whole within a size limit; outputs written under a
+// temporary name beside their target and renamed over it only once complete.
+#include "tools/zofcam/zofcam.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zofcam {
+
+namespace {
+
+std::string systemError(const std::string& what, const std::string& path)
+{
+    return "cannot " + what + " " + path + ": " + std::strerror(errno);
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readWholeFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = systemError("open", path);
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    std::size_t n;
+    bool tooLarge = false;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (text.size() + n > maxBytes) {
+            tooLarge = true;
+            break;
+        }
+        text.append(buffer, n);
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (tooLarge) {
+        error = path + " is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+        return false;
+    }
+    if (failed) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+bool writeTemporary(const std::string& target, const std::string& bytes, PendingFile& pending, std::string& error)
+{
+    std::string pattern = target + ".zofcam-XXXXXX";
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        error = systemError("write", target);
+        return false;
+    }
+    // mkstemp makes the file private; the result gets the usual permissions.
+    mode_t mask = umask(0);
+    umask(mask);
+    bool written = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes);
+    int savedErrno = errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        savedErrno = errno;
+    }
+    if (!written) {
+        unlink(pattern.c_str());
+        errno = savedErrno;
+        error = systemError("write", target);
+        return false;
+    }
+    pending = {pattern, target};
+    return true;
+}
+
+bool commitFile(PendingFile& pending, std::string& error)
+{
+    if (std::rename(pending.temporary.c_str(), pending.target.c_str()) != 0) {
+        error = systemError("write", pending.target);
+        discardFile(pending);
+        return false;
+    }
+    pending.temporary.clear();
+    return true;
+}
+
+void discardFile(PendingFile& pending)
+{
+    if (!pending.temporary.empty())
+        unlink(pending.temporary.c_str());
+    pending.temporary.clear();
+}
+
+}  // namespace zofcam

@@ -1,0 +1,69 @@
+// The preview: the object (or scene) loaded into a Scene, the written animation read back by
+// the show's own reader into a MotionPlayer, and frame 0 rendered as the show renders it.
+#include "tools/zofcam/zofcam.h"
+
+#include "animation/animation.h"
+#include "engine/engine.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace zofcam {
+
+namespace {
+
+// The back buffer, rows from the top.
+std::vector<std::uint8_t> readBackBuffer()
+{
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(kWindowWidth) * kWindowHeight * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWindowWidth, kWindowHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<std::uint8_t> rgb(bottomUp.size());
+    std::size_t row = static_cast<std::size_t>(kWindowWidth) * 3;
+    for (int y = 0; y < kWindowHeight; ++y)
+        std::copy_n(&bottomUp[(kWindowHeight - 1 - y) * row], row, &rgb[y * row]);
+    return rgb;
+}
+
+}  // namespace
+
+bool renderPreview(const std::string& objectPath, const std::string& zofPath, PreviewFrame& frame,
+                   std::string& error)
+{
+    if (!openToolWindow(error))
+        return false;
+    std::unique_ptr<Scene> scene(new (std::nothrow) Scene);
+    if (!scene) {
+        error = "out of memory for the preview";
+        return false;
+    }
+    if (!scene->loadFile(objectPath.c_str())) {
+        error = "the show's engine cannot load " + objectPath;
+        return false;
+    }
+    MotionPlayer player;
+    player.load(scene.get(), &scene->camera, zofPath.c_str());
+    if (!player.object) {
+        error = "the show's animation reader found no camera key in the written animation";
+        return false;
+    }
+    // One frame of the show: clear, apply key 0, render.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    player.advance();
+    scene->render();
+    glFinish();
+    frame.rgb = readBackBuffer();
+    frame.objectsDrawn = 0;
+    for (int i = 0; i < scene->objectCount; ++i)
+        frame.objectsDrawn += scene->objects[i]->hasGeometry;
+    SDL_GL_SwapBuffers();
+    return true;
+}
+
+}  // namespace zofcam

@@ -1,0 +1,206 @@
+// zofcam: writes .zof camera animations for the show (an orbit around an object, a flight
+// through camera points, the camera of a LightWave scene file). The records and calls of its
+// parts, one file each; failures are results with a message, never exceptions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zofcam {
+
+// The show plays one key per frame at this rate.
+constexpr int kFramesPerSecond = 60;
+// Longest key table the show's animation reader accepts.
+constexpr int kMaxFrames = 1 << 20;
+// The renderer's fixed projection.
+constexpr double kViewHeightDegrees = 45.0;
+constexpr double kNearPlane = 0.1;
+constexpr double kFarPlane = 1024.0;
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+
+struct Vec3 {
+    double x = 0, y = 0, z = 0;
+};
+Vec3 operator+(Vec3 a, Vec3 b);
+Vec3 operator-(Vec3 a, Vec3 b);
+Vec3 operator*(Vec3 a, double k);
+double length(Vec3 v);
+
+// ---- Poses (pose.cpp) ----
+
+// A camera as LightWave states it: position and heading, pitch, bank in degrees, in
+// LightWave's left-handed frame (+X right, +Y up, +Z forward).
+struct LightWaveCamera {
+    Vec3 position;
+    double heading = 0;
+    double pitch = 0;
+    double bank = 0;
+};
+
+// One entry of the written animation: the renderer's camera pose (position, and angles in
+// degrees about X, then Y, then Z).
+struct ZofKey {
+    int frame = 0;
+    float position[3] = {0, 0, 0};
+    float angles[3] = {0, 0, 0};
+};
+using CameraPath = std::vector<ZofKey>;
+
+// The LightWave camera that stands at eye and looks at target with no roll. Straight up or
+// down keeps previousHeading; the heading is unwrapped to lie within half a turn of it.
+LightWaveCamera lookingAt(Vec3 eye, Vec3 target, double previousHeading);
+
+// The renderer's angles showing what the LightWave camera sees. Of the equivalent angle
+// triples the one nearest `reference` is taken (each angle within half a turn of it), so that
+// consecutive frames change smoothly.
+Vec3 rendererAngles(const LightWaveCamera& camera, Vec3 reference);
+
+// One key a frame, frame numbers from 0. False (with the frame in error) when a value is not
+// finite or too large for the file's single-precision floats.
+bool cameraPath(const std::vector<LightWaveCamera>& cameras, CameraPath& path, std::string& error);
+
+// ---- Objects (objectbox.cpp) ----
+
+struct Box {
+    Vec3 min;
+    Vec3 max;
+};
+Vec3 boxCentre(const Box& box);
+// Half the box's diagonal: the radius of the sphere through its corners.
+double boxRadius(const Box& box);
+
+// The bounding box of every point of every layer, as the show places the object (at its own
+// origin). An object file is read with the object reader; a scene file goes through the
+// engine's loader (which needs the GL window). False with a one-line message on failure.
+bool objectBox(const std::string& path, Box& box, std::string& error);
+
+// ---- Orbit (orbit.cpp) ----
+
+struct OrbitOptions {
+    double seconds = 20.0;
+    double elevation = 20.0;  // degrees above the box centre's level
+    double distance = 0.0;    // from the box centre; 0 fits the box in the view
+};
+
+// The distance from the centre at which the whole box fits the show's view from any side.
+double fittingDistance(const Box& box);
+// Frames of one turn (the key after the last one is frame 0 again).
+int orbitFrameCount(const OrbitOptions& options);
+// The camera of one frame of the orbit; frame frameCount is frame 0 again.
+LightWaveCamera orbitCamera(const Box& box, const OrbitOptions& options, int frame, int frameCount);
+std::vector<LightWaveCamera> orbitCameras(const Box& box, const OrbitOptions& options);
+// Warnings for a box the near or far plane cuts at that distance.
+std::vector<std::string> orbitWarnings(const Box& box, double distance);
+
+// ---- Flight (pointsfile.cpp, flightcurve.cpp) ----
+
+struct FlightPoint {
+    double time = 0;  // seconds
+    Vec3 position;
+    Vec3 lookAt;
+    int line = 0;
+};
+
+// Reads "time x y z look-at-x look-at-y look-at-z" lines (blank lines and lines starting with
+// '#' are skipped). False with "line N: what was expected", or a message about the whole file.
+bool readFlightPoints(const std::string& text, std::vector<FlightPoint>& points, std::string& error);
+
+// Centripetal Catmull-Rom through the points (ends continued straight), at parameter u in
+// [0, 1] of the span from points[i] to points[i + 1].
+Vec3 curvePoint(const std::vector<Vec3>& points, std::size_t i, double u);
+// The camera at every frame from 0 to the last point's time: positions and look-at points on
+// their curves, the view toward the look-at point, no roll.
+std::vector<LightWaveCamera> flightCameras(const std::vector<FlightPoint>& points);
+
+// ---- Envelopes (envelope.cpp) ----
+
+// Span shapes, as a key gives the shape of the span that ends at it.
+enum SpanShape : int {
+    kShapeTcb = 0,
+    kShapeHermite = 1,
+    kShapeBezier = 2,
+    kShapeLinear = 3,
+    kShapeStepped = 4,
+    kShapeBezier2D = 5,
+};
+
+// What the envelope does before its first and after its last key.
+enum class Behavior { Reset = 0, Constant = 1, Repeat = 2, Oscillate = 3, OffsetRepeat = 4, Linear = 5 };
+
+struct EnvelopeKey {
+    double time = 0;  // seconds
+    double value = 0;
+    int shape = kShapeTcb;
+    double params[6] = {0, 0, 0, 0, 0, 0};
+};
+
+struct Envelope {
+    std::vector<EnvelopeKey> keys;  // in time order
+    Behavior pre = Behavior::Constant;
+    Behavior post = Behavior::Constant;
+};
+
+// The envelope's value at time t (seconds); 0 without keys.
+double evaluateEnvelope(const Envelope& envelope, double t);
+
+// ---- LightWave scene files (lwscamera.cpp) ----
+
+// The camera motion of a scene file, in seconds, with angles in degrees.
+struct SceneCamera {
+    double framesPerSecond = 30.0;
+    double startTime = 0;  // the scene's frame range, in seconds
+    double endTime = 0;
+    std::string name;
+    Envelope channels[6];  // x, y, z, heading, pitch, bank
+    std::vector<std::string> warnings;
+};
+
+// Reads the camera motion of a scene file's text (5.x or 6.x+ layout). False with a
+// one-line message when it is not a scene file, has no camera motion, or the motion is broken.
+bool readSceneCamera(const std::string& text, SceneCamera& camera, std::string& error);
+
+// The LightWave camera at time t (seconds).
+LightWaveCamera sceneCameraAt(const SceneCamera& camera, double t);
+// The camera sampled at the show's rate over the scene's frame range; false (with a message)
+// when the range is empty or too long.
+bool sceneCameras(const SceneCamera& camera, std::vector<LightWaveCamera>& cameras, std::string& error);
+
+// ---- Output files (zofwrite.cpp, png.cpp) ----
+
+// The .zof text animating the show's camera: one key per entry.
+std::string zofText(const CameraPath& path);
+
+// A file written beside its target under a temporary name; commit renames it over the target.
+struct PendingFile {
+    std::string temporary;
+    std::string target;
+};
+bool writeTemporary(const std::string& target, const std::string& bytes, PendingFile& pending, std::string& error);
+bool commitFile(PendingFile& pending, std::string& error);
+// Removes the temporary file, if any.
+void discardFile(PendingFile& pending);
+
+// A PNG file of an RGB image (rows from the top).
+std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
+
+// ---- Preview (window.cpp, preview.cpp) ----
+
+// Opens the show's 640x480 GL window once per process (or uses the GL window it has).
+bool openToolWindow(std::string& error);
+
+struct PreviewFrame {
+    std::vector<std::uint8_t> rgb;  // rows from the top
+    int objectsDrawn = 0;           // entries with geometry the engine loaded
+};
+
+// Renders frame 0 of the animation at zofPath (read by the show's own reader) over the
+// object (or scene) at objectPath with the show's renderer.
+bool renderPreview(const std::string& objectPath, const std::string& zofPath, PreviewFrame& frame,
+                   std::string& error);
+
+// Reads a whole file of at most maxBytes; false with a message.
+bool readWholeFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error);
+
+}  // namespace zofcam
