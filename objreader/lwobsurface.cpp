@@ -56,6 +56,8 @@ char* readRawString(ByteStream& file, int size)
 
 void applySurfaceFlags(unsigned flags, ModelSurface* surface)
 {
+    // The old format only says "smoothed": it meant every edge short of a right angle
+    // (89.5 degrees).
     if (flags & 0x0004)
         surface->smoothingAngle = 1.56207f;
     if (flags & 0x0008)
@@ -201,6 +203,8 @@ bool readLwobSurfaceField(ByteStream& file, uint32_t id, int size, ModelSurface*
     case modelId("VSPC"): s->specularity = readF4(file); break;
     case modelId("GLOS"): {
         unsigned glossiness = readU2(file);
+        // The old integer glossiness grows by powers; its logarithm over 3 ln 1024 puts
+        // 1024, the old "high", at one third of the new 0..1 scale.
         if (readCount() >= 0)
             s->glossiness = float(std::log(double(glossiness)) / 20.7944);
         break;
@@ -242,15 +246,18 @@ bool makeVelocityEnvelopes(const float* center, const float* velocity, int first
         end->prev = start;
         envelope->keys = start;
         start->value = center[i];
+        // The old velocity is per frame at 30 frames a second: one second moves the centre
+        // by 30 velocities.
         end->time = 1.0f;
         end->value = float(velocity[i] * 30.0 + center[i]);
         start->shape = end->shape = modelId("LINE");
         envelope->keyCount = 2;
         envelope->index = firstIndex + i;
-        envelope->type = 769 + i;
+        envelope->type = 769 + i;  // 0x301..0x303: the position group's X, Y and Z channels
         char name[] = "Position.X";
         name[9] = char('X' + i);
         envelope->name = copyString(name);
+        // Linear before and after: the motion goes on at the same speed past both keys.
         envelope->preBehavior = 5;
         envelope->postBehavior = 5;
     }

@@ -6,8 +6,10 @@
 // records of one Model (a polygon's resolved surface, the map of a ModelVertexMapRef)
 // point into the same Model and are never released on their own.
 //
-// Failure: the loaders return null and print nothing of their own; the caller reports the
-// failure, using failId / failPos to say where reading stopped.
+// Output: loadObject writes the loader's own progress to standard output, "Load <path> " before
+// reading and " LightWave 6.xx Format " (or 5.xx for LWOB) after a successful read, without line
+// ends; loadObjectFromMemory prints nothing. Failure: both return null and print nothing more;
+// the caller reports the failure, using failId / failPos to say where reading stopped.
 #pragma once
 
 #include <cstddef>

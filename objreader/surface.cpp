@@ -144,6 +144,7 @@ ModelSurface* newDefaultSurface()
     ModelSurface* surface = allocRecord<ModelSurface>();
     if (!surface)
         return nullptr;
+    // LightWave's default surface: grey 200/255, full diffuse, 40 % glossiness.
     for (float& c : surface->color)
         c = 0.78431f;
     surface->diffuse = 1.0f;
