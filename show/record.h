@@ -80,7 +80,8 @@ struct FrameFolderOutput {
     std::string partPath;     // the frame being written
     std::string wavPartPath;  // the WAV until it is complete
     FILE* wav = nullptr;
-    long frames = 0;
+    long frames = 0;    // frame files written by this recording
+    bool kept = false;  // complete: abandoning leaves everything in place
 };
 
 bool openFrameFolder(FrameFolderOutput* folder, const std::string& dir, std::string* error);
@@ -88,7 +89,7 @@ bool writeFolderFrame(FrameFolderOutput* folder, const uint8_t* rgb, const int16
 // Completes and renames audio.wav; removes frame files numbered after the last one written,
 // which an earlier, longer recording left.
 bool closeFrameFolder(FrameFolderOutput* folder, std::string* error);
-// Removes the files not yet complete; safe to call at any time, also twice.
+// Removes what this recording wrote unless it was completed; safe to call at any time, also twice.
 void abandonFrameFolder(FrameFolderOutput* folder);
 
 // ---- Recording ----

@@ -145,14 +145,15 @@ bool closeFrameFolder(FrameFolderOutput* folder, std::string* error)
         abandonFrameFolder(folder);
         return false;
     }
-    folder->wavPartPath.clear();
-    folder->partPath.clear();
+    folder->kept = true;
     removeStaleFrames(*folder);
     return true;
 }
 
 void abandonFrameFolder(FrameFolderOutput* folder)
 {
+    if (folder->kept)
+        return;
     if (folder->wav)
         std::fclose(folder->wav);
     folder->wav = nullptr;
@@ -161,4 +162,6 @@ void abandonFrameFolder(FrameFolderOutput* folder)
             unlink(path->c_str());
         path->clear();
     }
+    for (; folder->frames > 0; --folder->frames)
+        unlink(framePath(*folder, folder->frames).c_str());
 }

@@ -72,9 +72,9 @@ bool openOutputs(Recording* recording, std::string* error)
 
 bool closeOutputs(Recording* recording, std::string* error)
 {
-    if (recording->folder && !closeFrameFolder(recording->folder, error))
+    if (recording->movie && !closeMovie(recording->movie, error))
         return false;
-    return !recording->movie || closeMovie(recording->movie, error);
+    return !recording->folder || closeFrameFolder(recording->folder, error);
 }
 
 // The files the three phases load that cannot be read, as "a, b"; empty when all can.
