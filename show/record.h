@@ -119,6 +119,7 @@ ShowDriver recordingDriver(Recording* recording);
 long recordedFrames(const Recording& recording);
 
 // Makes SDL open its off-screen video driver when it can give an OpenGL context there, so
-// that recording puts no window on the user's screen and needs no display; otherwise SDL
-// keeps its ordinary driver. A driver named in SDL_VIDEODRIVER is left as it is.
+// that recording puts no window on the user's screen and needs no display (SDL then stays
+// started on that driver); otherwise SDL keeps its ordinary driver. A driver named in
+// SDL_VIDEODRIVER is left as it is.
 void preferOffscreenVideo();

@@ -10,14 +10,16 @@ namespace {
 
 constexpr char kOffscreenDriver[] = "offscreen";
 
-// Opens and closes a trial mode like the show's own on the chosen driver.
+// Sets a mode like the show's own on the chosen driver. On success SDL stays started with it,
+// so the show's own mode reuses the driver instead of loading its libraries a second time.
 bool offscreenGivesOpenGl()
 {
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         return false;
-    const bool opened = SDL_SetVideoMode(kRecordWidth, kRecordHeight, 0, SDL_OPENGL | SDL_DOUBLEBUF) != nullptr;
+    if (SDL_SetVideoMode(kRecordWidth, kRecordHeight, 0, SDL_OPENGL | SDL_DOUBLEBUF))
+        return true;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return opened;
+    return false;
 }
 
 }  // namespace
