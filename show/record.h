@@ -107,8 +107,8 @@ struct Recording {
     bool interrupted = false;
     bool failed = false;
     std::string error;
-    std::vector<uint8_t> pixels;  // the current frame, top row first
-    std::vector<uint8_t> row;
+    std::vector<uint8_t> pixels;    // the current frame, top row first
+    std::vector<uint8_t> readBack;  // the same as GL gives it, bottom row first
     std::vector<int16_t> samples;
 };
 

@@ -44,11 +44,11 @@ void readFrame(Recording& recording)
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kRecordWidth, kRecordHeight, GL_RGB, GL_UNSIGNED_BYTE, recording.row.data());
+    glReadPixels(0, 0, kRecordWidth, kRecordHeight, GL_RGB, GL_UNSIGNED_BYTE, recording.readBack.data());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     const size_t rowBytes = size_t(kRecordWidth) * 3;
     for (int y = 0; y < kRecordHeight; ++y)
-        std::memcpy(&recording.pixels[y * rowBytes], &recording.row[(kRecordHeight - 1 - y) * rowBytes], rowBytes);
+        std::memcpy(&recording.pixels[y * rowBytes], &recording.readBack[(kRecordHeight - 1 - y) * rowBytes], rowBytes);
 }
 
 void presentRecordedFrame(void* context)
@@ -125,7 +125,7 @@ ShowDriver recordingDriver(Recording* recording)
 {
     recording->frameLimit = recording->options.frameLimit > 0 ? recording->options.frameLimit : LONG_MAX;
     recording->pixels.assign(kRecordFrameBytes, 0);
-    recording->row.assign(kRecordFrameBytes, 0);
+    recording->readBack.assign(kRecordFrameBytes, 0);
     recording->samples.assign(size_t(kRecordSamplesPerFrame) * 2, 0);
     return ShowDriver{recording, enterRecordedPhase, beginRecordedFrame, presentRecordedFrame,
                       nextRecordedKey, endRecordedFrame, startRecordedMusic};
