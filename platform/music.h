@@ -2,6 +2,8 @@
 // Call from the main thread only; it takes no locks (the sound layer does).
 #pragma once
 
+#include <cstdint>
+
 // Starts the sound layer and its background player. False (after the warning
 // "Probleme d'init midas") when no sound output could be opened; the player stays usable and silent.
 bool startMusic();
@@ -14,3 +16,13 @@ bool playModule(const char* path);
 // Stops and frees the playing module and shuts the sound layer down. Does nothing when no
 // module plays.
 void stopMusic();
+
+// ---- Without a sound device (recording) ----
+
+// Starts the music player without opening a sound output: nothing sounds by itself, and
+// renderMusic pulls the playing module. Always true; logs nothing.
+bool startMusicWithoutDevice();
+
+// Renders the next frameCount stereo frames (44,100 Hz, signed 16-bit, interleaved) of the
+// playing module into out; silence where none plays.
+void renderMusic(int16_t* out, int frameCount);

@@ -26,7 +26,7 @@ struct ShowState {
     Scene* scene;
     TextPages pages;
     TextScroller scroller;
-    FramePacer pacer;
+    const ShowDriver* driver;
     bool stopRequested;
 };
 
@@ -56,7 +56,7 @@ void drawTextPage(ShowState& show)
     }
 }
 
-void handleKey(ShowState& show, LoopForm form, SDLKey key)
+void handleKey(ShowState& show, LoopForm form, int key)
 {
     if (form == LoopForm::Plain) {
         show.stopRequested = true;
@@ -70,22 +70,23 @@ void handleKey(ShowState& show, LoopForm form, SDLKey key)
     }
 }
 
-void drainEvents(ShowState& show, LoopForm form)
+void drainKeys(ShowState& show, LoopForm form)
 {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_KEYDOWN)
-            handleKey(show, form, event.key.keysym.sym);
-    }
+    const ShowDriver& driver = *show.driver;
+    int key = 0;
+    while (driver.nextKey(driver.context, &key))
+        handleKey(show, form, key);
 }
 
 // One clear, one advance, one render, (text form) one scroller step, one swap and one
-// drain of the event queue per frame; the frame starts no sooner than the animation speed allows.
-void runFrameLoop(ShowState& show, LoopForm form)
+// drain of the keys per frame; the driver says when a frame may start.
+void runFrameLoop(ShowState& show, ShowPhase phase, LoopForm form)
 {
+    const ShowDriver& driver = *show.driver;
+    driver.enterPhase(driver.context, phase);
     bool phaseFinished = false;
     while (!phaseFinished) {
-        waitForNextFrame(&show.pacer, show.player->animSpeed);
+        driver.beginFrame(driver.context, show.player->animSpeed);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (!show.player->advance())
             phaseFinished = true;
@@ -94,8 +95,9 @@ void runFrameLoop(ShowState& show, LoopForm form)
             stepScroller(&show.scroller, show.pages.pageCount);
             drawTextPage(show);
         }
-        SDL_GL_SwapBuffers();
-        drainEvents(show, form);
+        driver.presentFrame(driver.context);
+        drainKeys(show, form);
+        driver.endFrame(driver.context);
         if (show.stopRequested)
             break;
     }
@@ -108,7 +110,7 @@ void runCityPhase(ShowState& show)
     show.scene->loadFont(kFontPath, kFontSlot, kFontAdvance);
     show.player->load(show.scene, &show.scene->camera, show.config.villeZofFile);
     playModule(show.config.mainModuleFile);
-    runFrameLoop(show, LoopForm::Plain);
+    runFrameLoop(show, kCityPhase, LoopForm::Plain);
     destroyScene(show);
 }
 
@@ -119,7 +121,7 @@ void runInterfacePhase(ShowState& show)
     show.player->load(show.scene, &show.scene->camera, show.config.interfaceZofFile1);
     show.scene->loadFont(kFontPath, kFontSlot, kFontAdvance);
     show.player->setLooping(false);
-    runFrameLoop(show, LoopForm::Plain);
+    runFrameLoop(show, kInterfacePhase, LoopForm::Plain);
 }
 
 void runTextPhase(ShowState& show)
@@ -129,7 +131,7 @@ void runTextPhase(ShowState& show)
     show.player->resizeKeys(1);
     show.player->load(show.scene, &show.scene->camera, show.config.interfaceZofFile2);
     show.player->setLooping(true);
-    runFrameLoop(show, LoopForm::Text);
+    runFrameLoop(show, kTextPhase, LoopForm::Text);
 }
 
 void shutDown(ShowState& show)
@@ -142,18 +144,25 @@ void shutDown(ShowState& show)
 
 }  // namespace
 
-int runShow()
+int runShowWith(const ShowDriver& driver)
 {
     MotionPlayer player;
     ShowState show{};
     show.player = &player;
+    show.driver = &driver;
     readShowConfig(&show.config);
     openVideo(640, 480, 0, show.config.fullscreen, true);
-    startMusic();
+    driver.startMusic(driver.context);
 
     runCityPhase(show);
     runInterfacePhase(show);
     runTextPhase(show);
     shutDown(show);
     return 0;
+}
+
+int runShow()
+{
+    FramePacer pacer{};
+    return runShowWith(liveShowDriver(&pacer));
 }

@@ -100,5 +100,28 @@ void waitForNextFrame(FramePacer* pacer, int animSpeed);
 
 // ---- Show sequence ----
 
-// Runs the whole show: start-up, the three phases, shutdown. Returns the exit status.
+// The phases, in the order the sequence runs them.
+enum ShowPhase { kCityPhase = 1, kInterfacePhase = 2, kTextPhase = 3 };
+
+// What the sequence asks of the world around it: when a frame may start, how a drawn frame is
+// shown, which keys were pressed, how music starts. The show runs on the live driver; the
+// recorder brings its own (a fixed clock, scripted keys, music pulled frame by frame), so that
+// both play the very same sequence. Every function gets context as its first argument.
+struct ShowDriver {
+    void* context;
+    void (*enterPhase)(void* context, ShowPhase phase);  // a phase's frame loop starts
+    void (*beginFrame)(void* context, int animSpeed);    // before a frame is drawn
+    void (*presentFrame)(void* context);                 // a frame is drawn: show it
+    bool (*nextKey)(void* context, int* keySymbol);      // a key pressed since; false when none is left
+    void (*endFrame)(void* context);                     // the frame's keys have been handled
+    bool (*startMusic)(void* context);
+};
+
+// The show's own driver: frames paced by pacer, keys from SDL's event queue, the sound device.
+ShowDriver liveShowDriver(FramePacer* pacer);
+
+// Runs the whole show on driver: start-up, the three phases, shutdown. Returns the exit status.
+int runShowWith(const ShowDriver& driver);
+
+// Runs the whole show on the live driver.
 int runShow();

@@ -10,6 +10,8 @@ packages=(
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   libopenmpt-dev openmpt123 zlib1g-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox
+  libpng-dev libegl1 ffmpeg
+  lintian
 )
 
 missing=()

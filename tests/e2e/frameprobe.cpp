@@ -5,7 +5,7 @@
 //   ZELVA_PROBE_LOG      file that receives "frame logOffset nanoseconds" lines
 //   ZELVA_PROBE_CAPTURE  comma-separated frame numbers to save (the first frame is 1)
 //   ZELVA_PROBE_DIR      folder of the saved frames, frame-N.ppm
-// It also keeps the GL driver loaded until the process ends, so that LeakSanitizer can name
+// It also keeps the GL driver (and Mesa's EGL) loaded until the process ends, so that LeakSanitizer can name
 // the driver's own blocks at exit (an unloaded driver shows as "<unknown module>" and no
 // suppression can match it).
 #include <GL/gl.h>
@@ -69,10 +69,12 @@ void recordFrame(long frame)
     std::fclose(file);
 }
 
+// The DRI driver, and Mesa's EGL with its dispatch table for the recorder's off-screen path.
 int pinDriver(struct dl_phdr_info* info, size_t, void*)
 {
-    if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    const char* name = info->dlpi_name;
+    if (name && (std::strstr(name, "/dri/") || std::strstr(name, "/libEGL_mesa.so") || std::strstr(name, "/libglapi.so")))
+        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     return 0;
 }
 

@@ -1,0 +1,125 @@
+// The recorder `zelvanore-record`: the show's sequence on a fixed clock, its frames and music
+// written to an MP4 through ffmpeg or to PNG frames and a WAV file. Private to its files.
+#pragma once
+
+#include "show/show.h"
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+constexpr int kRecordFrameRate = 60;
+constexpr int kRecordSampleRate = 44100;
+constexpr int kRecordSamplesPerFrame = kRecordSampleRate / kRecordFrameRate;  // 735 stereo frames
+constexpr int kRecordWidth = 640;
+constexpr int kRecordHeight = 480;
+constexpr size_t kRecordFrameBytes = size_t(kRecordWidth) * kRecordHeight * 3;
+// Without --seconds the recording takes phases 1 and 2 and this much of phase 3.
+constexpr long kDefaultTextFrames = 60L * kRecordFrameRate;
+
+// ---- Command line ----
+
+// A key the script presses while frame `frame` (from 0) is shown.
+struct ScriptedKey {
+    long frame;
+    int symbol;  // SDL key symbol
+};
+
+struct RecordOptions {
+    std::vector<ScriptedKey> keys;  // by frame; keys of one frame in the order given
+    long frameLimit = 0;            // 0: the default length
+    std::string framesDir;          // PNG frames and audio.wav, when not empty
+    std::string moviePath;          // the MP4, when not empty
+    bool helpWanted = false;
+};
+
+// Reads the command line. False with a one-line message (without the program name) in error.
+bool parseRecordOptions(int argc, char** argv, RecordOptions* options, std::string* error);
+
+// Reads a --keys list, "SECONDS:KEY,...". False with a message naming the bad item.
+bool parseKeyList(const char* text, std::vector<ScriptedKey>* keys, std::string* error);
+
+// The usage text, one line per form.
+const char* recordUsage();
+
+// ---- Outputs ----
+
+// The MP4 being made. ffmpeg encodes the frames it reads from a pipe while the music goes to a
+// file beside it; when the recording ends a second ffmpeg run joins both into the output. (One
+// run fed by two pipes stalls: ffmpeg wants the music well ahead of the frames before it reads
+// on, and the music of a frame only exists once the frame is drawn.)
+struct MovieOutput {
+    std::string path;           // the output name, written only by the final rename
+    std::string partPath;       // the joined file until then
+    std::string videoPartPath;  // the encoded frames
+    std::string audioPartPath;  // the music, raw 16-bit stereo samples
+    pid_t encoder = -1;
+    int videoFd = -1;
+    FILE* audio = nullptr;
+};
+
+// True when the ffmpeg program can be found on PATH.
+bool ffmpegAvailable();
+// Reserves the files beside path and starts ffmpeg encoding frames. False with a message.
+bool openMovie(MovieOutput* movie, const std::string& path, std::string* error);
+// Hands one frame (top row first, RGB) to ffmpeg and keeps its kRecordSamplesPerFrame stereo samples.
+bool writeMovieFrame(MovieOutput* movie, const uint8_t* rgb, const int16_t* samples, std::string* error);
+// Lets ffmpeg finish the frames, joins them with the music and renames the result to the output name.
+bool closeMovie(MovieOutput* movie, std::string* error);
+// Stops ffmpeg and removes the files beside the output; safe to call at any time, also twice.
+void abandonMovie(MovieOutput* movie);
+
+// Numbered PNG frames and audio.wav in a folder. Each frame is written aside and renamed; the
+// WAV is written aside and renamed when it is complete.
+struct FrameFolderOutput {
+    std::string dir;
+    std::string partPath;     // the frame being written
+    std::string wavPartPath;  // the WAV until it is complete
+    FILE* wav = nullptr;
+    long frames = 0;    // frame files written by this recording
+    bool kept = false;  // complete: abandoning leaves everything in place
+};
+
+bool openFrameFolder(FrameFolderOutput* folder, const std::string& dir, std::string* error);
+bool writeFolderFrame(FrameFolderOutput* folder, const uint8_t* rgb, const int16_t* samples, std::string* error);
+// Completes and renames audio.wav; removes frame files numbered after the last one written,
+// which an earlier, longer recording left.
+bool closeFrameFolder(FrameFolderOutput* folder, std::string* error);
+// Removes what this recording wrote unless it was completed; safe to call at any time, also twice.
+void abandonFrameFolder(FrameFolderOutput* folder);
+
+// ---- Recording ----
+
+// Everything the recording driver keeps between frames.
+struct Recording {
+    RecordOptions options;
+    MovieOutput* movie = nullptr;        // null when no MP4 is written
+    FrameFolderOutput* folder = nullptr;  // null when no frames are written
+    long framesShown = 0;   // frames presented so far; the current one is framesShown - 1
+    long frameLimit = 0;    // frames recorded at most; 0 until known
+    size_t nextScripted = 0;
+    bool stopSent = false;  // the key that ends the show has been delivered
+    const volatile sig_atomic_t* stopSignal = nullptr;  // set when the user interrupts
+    bool interrupted = false;
+    bool failed = false;
+    std::string error;
+    std::vector<uint8_t> pixels;    // the current frame, top row first
+    std::vector<uint8_t> readBack;  // the same as GL gives it, bottom row first
+    std::vector<int16_t> samples;
+};
+
+// The driver that plays the show on recording's fixed clock.
+ShowDriver recordingDriver(Recording* recording);
+
+// Frames the recording holds once the show has ended.
+long recordedFrames(const Recording& recording);
+
+// Makes SDL open its off-screen video driver when it can give an OpenGL context there, so
+// that recording puts no window on the user's screen and needs no display (SDL then stays
+// started on that driver); otherwise SDL keeps its ordinary driver. A driver named in
+// SDL_VIDEODRIVER is left as it is.
+void preferOffscreenVideo();

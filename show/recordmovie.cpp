@@ -1,0 +1,294 @@
+// The recorder's MP4 output through Debian's ffmpeg: a first run encodes the frames it reads
+// from a pipe (H.264, yuv420p) while the music goes to a file, a second run joins them with the
+// music encoded as AAC. Everything is written beside the output and renamed to its name only
+// once complete.
+#include "show/record.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+// The encoder reads the frames on this descriptor, above its standard streams.
+constexpr int kVideoChildFd = 3;
+
+std::string systemError(const std::string& what)
+{
+    return what + ": " + std::strerror(errno);
+}
+
+// Path with ".NAME.WHAT-PID" in place of its last component NAME.
+std::string besidePath(const std::string& path, const char* what)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + "." + name + "." + what + "-" + std::to_string(getpid());
+}
+
+// Creates (or empties) the file at partPath, which also proves the output's folder writable.
+bool reservePart(const std::string& path, const std::string& partPath, std::string* error)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        *error = "cannot write '" + path + "': it is a folder";
+        return false;
+    }
+    const int fd = open(partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = systemError("cannot write '" + path + "'");
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+std::vector<std::string> encodeArguments(const std::string& videoPath)
+{
+    const std::string size = std::to_string(kRecordWidth) + "x" + std::to_string(kRecordHeight);
+    return {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
+            "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size,
+            "-framerate", std::to_string(kRecordFrameRate), "-i", "pipe:" + std::to_string(kVideoChildFd),
+            "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
+            "-f", "mp4", videoPath};
+}
+
+std::vector<std::string> joinArguments(const MovieOutput& movie)
+{
+    return {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
+            "-i", movie.videoPartPath,
+            "-f", "s16le", "-ar", std::to_string(kRecordSampleRate), "-ac", "2", "-i", movie.audioPartPath,
+            "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
+            "-movflags", "+faststart", "-f", "mp4", movie.partPath};
+}
+
+// Starts ffmpeg with arguments; pipeFd, when not -1, becomes its descriptor kVideoChildFd.
+bool spawnFfmpeg(const std::vector<std::string>& arguments, int pipeFd, pid_t* child, std::string* error)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (pipeFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, pipeFd, kVideoChildFd);
+    // A group of its own: Ctrl-C at the terminal reaches the recorder, which ends ffmpeg itself.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int result = posix_spawnp(child, "ffmpeg", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0) {
+        *child = -1;
+        errno = result;
+        *error = systemError("cannot start ffmpeg");
+        return false;
+    }
+    return true;
+}
+
+// The child's exit status, or -1 when it did not exit normally.
+int waitForChild(pid_t* child)
+{
+    int status = 0;
+    pid_t result;
+    do {
+        result = waitpid(*child, &status, 0);
+    } while (result < 0 && errno == EINTR);
+    *child = -1;
+    if (result < 0 || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A close-on-exec pipe whose ends lie above kVideoChildFd, so the child's dup2 never meets an
+// end that already sits there.
+bool openPipe(int ends[2])
+{
+    int raw[2];
+    if (pipe2(raw, O_CLOEXEC) != 0)
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        ends[i] = fcntl(raw[i], F_DUPFD_CLOEXEC, kVideoChildFd + 1);
+        close(raw[i]);
+    }
+    if (ends[0] >= 0 && ends[1] >= 0)
+        return true;
+    for (int i = 0; i < 2; ++i)
+        if (ends[i] >= 0)
+            close(ends[i]);
+    return false;
+}
+
+bool startEncoder(MovieOutput* movie, std::string* error)
+{
+    int ends[2];
+    if (!openPipe(ends)) {
+        *error = systemError("cannot open a pipe to ffmpeg");
+        return false;
+    }
+    const bool started = spawnFfmpeg(encodeArguments(movie->videoPartPath), ends[0], &movie->encoder, error);
+    close(ends[0]);
+    movie->videoFd = ends[1];
+    return started;
+}
+
+bool writeAll(int fd, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+std::string ffmpegFailed(const MovieOutput& movie, int status)
+{
+    return "ffmpeg failed (exit status " + std::to_string(status) + "); nothing written to '" + movie.path + "'";
+}
+
+// Ends the frame stream and waits for the encoder; its exit status.
+int finishEncoder(MovieOutput* movie)
+{
+    if (movie->videoFd >= 0)
+        close(movie->videoFd);
+    movie->videoFd = -1;
+    return waitForChild(&movie->encoder);
+}
+
+bool finishAudio(MovieOutput* movie, std::string* error)
+{
+    const bool closed = std::fclose(movie->audio) == 0;
+    movie->audio = nullptr;
+    if (!closed)
+        *error = systemError("cannot write '" + movie->audioPartPath + "'");
+    return closed;
+}
+
+bool joinStreams(MovieOutput* movie, std::string* error)
+{
+    pid_t joiner = -1;
+    if (!spawnFfmpeg(joinArguments(*movie), -1, &joiner, error))
+        return false;
+    const int status = waitForChild(&joiner);
+    if (status != 0)
+        *error = ffmpegFailed(*movie, status);
+    return status == 0;
+}
+
+void removePart(std::string* path)
+{
+    if (!path->empty())
+        unlink(path->c_str());
+    path->clear();
+}
+
+}  // namespace
+
+bool ffmpegAvailable()
+{
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        if (access((folder + "/ffmpeg").c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool openMovie(MovieOutput* movie, const std::string& path, std::string* error)
+{
+    movie->path = path;
+    movie->partPath = besidePath(path, "part");
+    if (!reservePart(path, movie->partPath, error)) {
+        movie->partPath.clear();
+        return false;
+    }
+    movie->videoPartPath = besidePath(path, "video");
+    movie->audioPartPath = besidePath(path, "audio");
+    movie->audio = std::fopen(movie->audioPartPath.c_str(), "wb");
+    if (!movie->audio) {
+        *error = systemError("cannot write '" + movie->audioPartPath + "'");
+        abandonMovie(movie);
+        return false;
+    }
+    if (!startEncoder(movie, error)) {
+        abandonMovie(movie);
+        return false;
+    }
+    return true;
+}
+
+bool writeMovieFrame(MovieOutput* movie, const uint8_t* rgb, const int16_t* samples, std::string* error)
+{
+    if (!writeAll(movie->videoFd, rgb, kRecordFrameBytes)) {
+        *error = "ffmpeg stopped reading the frames (see its message above)";
+        return false;
+    }
+    const size_t count = size_t(kRecordSamplesPerFrame) * 2;
+    if (std::fwrite(samples, sizeof(int16_t), count, movie->audio) != count) {
+        *error = systemError("cannot write '" + movie->audioPartPath + "'");
+        return false;
+    }
+    return true;
+}
+
+bool closeMovie(MovieOutput* movie, std::string* error)
+{
+    const int status = finishEncoder(movie);
+    bool done = status == 0;
+    if (!done)
+        *error = ffmpegFailed(*movie, status);
+    done = done && finishAudio(movie, error) && joinStreams(movie, error);
+    if (done && rename(movie->partPath.c_str(), movie->path.c_str()) != 0) {
+        *error = systemError("cannot write '" + movie->path + "'");
+        done = false;
+    }
+    if (done)
+        movie->partPath.clear();
+    abandonMovie(movie);
+    return done;
+}
+
+void abandonMovie(MovieOutput* movie)
+{
+    if (movie->videoFd >= 0)
+        close(movie->videoFd);
+    movie->videoFd = -1;
+    if (movie->encoder > 0) {
+        kill(movie->encoder, SIGKILL);
+        waitForChild(&movie->encoder);
+    }
+    if (movie->audio)
+        std::fclose(movie->audio);
+    movie->audio = nullptr;
+    removePart(&movie->partPath);
+    removePart(&movie->videoPartPath);
+    removePart(&movie->audioPartPath);
+}
