@@ -4,11 +4,14 @@
 // images before passing the call on to SDL.
 //   ZELVA_PROBE_LOG      file that receives "frame logOffset nanoseconds" lines
 //   ZELVA_PROBE_CAPTURE  comma-separated frame numbers to save (the first frame is 1)
-//   ZELVA_PROBE_DIR      folder of the saved frames, frame-N.ppm
+//   ZELVA_PROBE_DIR      folder of the saved frames, frame-N.ppm, and of probe-info.txt: at the
+//                        first frame, the SDL video driver and the X window the show draws in
 // It also keeps the GL driver (and Mesa's EGL) loaded until the process ends, so that LeakSanitizer can name
 // the driver's own blocks at exit (an unloaded driver shows as "<unknown module>" and no
 // suppression can match it).
 #include <GL/gl.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -70,6 +73,32 @@ void recordFrame(long frame)
 }
 
 // The DRI driver, and Mesa's EGL with its dispatch table for the recorder's off-screen path.
+// Which video driver SDL chose and, under X, the show's window: the harness presses keys in
+// that window instead of searching every window of the display for it.
+void recordVideoInfo()
+{
+    const char* dir = std::getenv("ZELVA_PROBE_DIR");
+    if (!dir)
+        return;
+    char driver[64] = "none";
+    if (!SDL_VideoDriverName(driver, sizeof driver))
+        std::snprintf(driver, sizeof driver, "none");
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    unsigned long window = 0;
+    if (SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11)
+        window = static_cast<unsigned long>(info.info.x11.window);
+    const std::string path = std::string(dir) + "/probe-info.txt";
+    // Written aside and renamed, so that a reader never sees half of it.
+    const std::string part = path + ".part";
+    FILE* file = std::fopen(part.c_str(), "w");
+    if (!file)
+        return;
+    std::fprintf(file, "driver %s\nwindow %lu\n", driver, window);
+    std::fclose(file);
+    std::rename(part.c_str(), path.c_str());
+}
+
 int pinDriver(struct dl_phdr_info* info, size_t, void*)
 {
     const char* name = info->dlpi_name;
@@ -84,8 +113,10 @@ extern "C" void SDL_GL_SwapBuffers(void)
 {
     using SwapFunction = void (*)(void);
     static SwapFunction realSwap = reinterpret_cast<SwapFunction>(dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers"));
-    if (++frameNumber == 1)
+    if (++frameNumber == 1) {
         dl_iterate_phdr(pinDriver, nullptr);
+        recordVideoInfo();
+    }
     recordFrame(frameNumber);
     if (captureWanted(frameNumber))
         saveFrame(frameNumber);

@@ -364,6 +364,9 @@ void noteMissingWindow(const ShowProcess& show)
                             std::to_string(std::count(probe.begin(), probe.end(), '\n')) + " frames swapped");
     noteIn(show.folder, "windows of DISPLAY=" + show.display + ":\n" +
                             commandOutput("xwininfo -root -tree 2>&1 | head -n 40"));
+    noteIn(show.folder, "the frame probe's video record: " + readWhole(show.folder + "/probe-info.txt"));
+    noteIn(show.folder, "X servers and their sockets:\n" +
+                            commandOutput("ps -eo pid,etime,args | grep '[X]vfb'; ss -xlp 2>/dev/null | grep X11-unix"));
 }
 
 }  // namespace
