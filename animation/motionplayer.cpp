@@ -57,9 +57,18 @@ void fillSegment(MotionKey* keys, GapFill& fill, int j)
         angleStep[c] = (keys[j].angles[c] - fill.angles[c]) / span;
     }
     if (fill.fillIndex == j) {
-        // Only for entry 0 when it is a key: it keeps its own values.
         keys[j].hasTarget = fill.targetFlag;
-        fill.fillIndex = j + 1;
+        if (j == 0) {
+            // Entry 0 as a key keeps its values, and entry 1 repeats them: the first segment
+            // is spread from entry 1 on, as animation files made for the show expect.
+            fill.fillIndex = 1;
+            return;
+        }
+        // A key at entry 1 right after the one at entry 0: the next segment starts from it.
+        // (Keeping key 0's running values here would ramp the next segment from key 0 and
+        // overwrite the keys that follow on consecutive entries.)
+        copy3(fill.position, keys[j].position);
+        copy3(fill.angles, keys[j].angles);
         return;
     }
     for (int i = fill.fillIndex; i < j; ++i) {
