@@ -84,20 +84,6 @@ SDL_Surface* halved(const SDL_Surface* image)
     return half;
 }
 
-// An image wider or taller than the GL implementation takes is halved until it fits, so that
-// the upload never depends on how GLU copes with it. Null when memory runs out.
-SDL_Surface* fittedToTextureLimit(SDL_Surface* image)
-{
-    GLint limit = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
-    while (limit > 0 && image && (image->w > limit || image->h > limit)) {
-        SDL_Surface* half = halved(image);
-        SDL_FreeSurface(image);
-        image = half;
-    }
-    return image;
-}
-
 void uploadTexture(const SceneSurface& entry, const SDL_Surface* image)
 {
     glBindTexture(GL_TEXTURE_2D, entry.textureName);
@@ -131,6 +117,16 @@ SDL_Surface* loadFromCandidates(const std::string& written, const std::string& o
 }
 
 }  // namespace
+
+SDL_Surface* fitTextureLimit(SDL_Surface* image, int limit)
+{
+    while (limit > 0 && image && (image->w > limit || image->h > limit)) {
+        SDL_Surface* half = halved(image);
+        SDL_FreeSurface(image);
+        image = half;
+    }
+    return image;
+}
 
 SDL_PixelFormat rgbLayout(int bytesPerPixel, Uint32 alphaMask)
 {
@@ -216,7 +212,10 @@ bool uploadSurfaceImage(SceneSurface& entry, SDL_Surface* image, bool screenGrab
             return false;
         converted = reduced;
     }
-    converted = fittedToTextureLimit(converted);
+    // The upload must not depend on how GLU copes with an image larger than GL takes.
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    converted = fitTextureLimit(converted, limit);
     if (!converted)
         return false;
     uploadTexture(entry, converted);

@@ -51,6 +51,11 @@ SDL_Surface* readTextureImage(const std::string& written, const std::string& obj
 // The back buffer as it stands, bottom row first, in the frame's true colours.
 SDL_Surface* grabFrameBuffer(const SDL_Surface* display);
 
+// The image halved (each side rounded up, texels averaged) until neither side exceeds limit;
+// takes the image, returns it or its reduction (null when memory runs out). Images in the
+// 3- or 4-byte upload layout.
+SDL_Surface* fitTextureLimit(SDL_Surface* image, int limit);
+
 // Converts the image to the upload layout of entry's mode (marking black texels, reducing a
 // screen grab, halving an image larger than GL takes) and uploads it into entry's texture.
 // False when the conversion fails; width and height receive the uploaded size.
