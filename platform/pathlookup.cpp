@@ -26,12 +26,18 @@ bool equalIgnoringCase(const char* a, const std::string& b)
     return a[i] == '\0' && i == b.size();
 }
 
+// Windows separates components with either slash.
+bool isSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
 std::vector<std::string> splitComponents(const char* path)
 {
     std::vector<std::string> components;
     std::string current;
     for (const char* c = path; *c; ++c) {
-        if (*c == '/') {
+        if (isSeparator(*c)) {
             if (!current.empty())
                 components.push_back(current);
             current.clear();
@@ -96,7 +102,7 @@ std::string findPathIgnoringCase(const char* path)
     std::vector<std::string> components = splitComponents(path);
     if (components.empty())
         return {};
-    std::string found = path[0] == '/' ? "/" : "";
+    std::string found = isSeparator(path[0]) ? "/" : "";
     for (std::size_t i = 0; i < components.size(); ++i) {
         const std::string& wanted = components[i];
         // These two name the same folders in any case; they are not looked up.

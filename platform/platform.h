@@ -59,9 +59,9 @@ bool readInteger(FILE* file, int* value);
 
 // The existing path whose components equal those of path without regard to ASCII letter
 // case, looked up one component at a time from the working directory (from the root for an
-// absolute path); where several names of a folder match, the first in byte order wins. "."
-// and ".." are kept as they are. Each folder on the way is listed once. Empty when nothing
-// matches.
+// absolute path); where several names of a folder match, the first in byte order wins.
+// Backslashes separate components as slashes do; "." and ".." are kept as they are. Each
+// folder on the way is listed once. Empty when nothing matches.
 std::string findPathIgnoringCase(const char* path);
 
 // path when it exists as written, else findPathIgnoringCase(path).

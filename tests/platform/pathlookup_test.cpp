@@ -55,6 +55,7 @@ TEST_F(PathLookup, FindsEachComponentWithoutRegardToCase)
         {"Images//SUB/Brick.png", "IMAGES/Sub/brick.png"},  // doubled slashes collapse
         {"./images/Config.TXT", "./IMAGES/config.txt"},
         {"images/sub/../CONFIG.txt", "IMAGES/Sub/../config.txt"},
+        {"Images\\Sub\\Brick.png", "IMAGES/Sub/brick.png"},  // Windows separators
         {"images/missing.png", ""},
         {"images/config.txt/x", ""},  // a file is no folder
         {"", ""},
