@@ -159,10 +159,23 @@ void emitPolygon(ListWriter& writer, const ScenePolygon& polygon, bool textured)
                 glTexCoord2f(0.0f, 0.0f);
         }
         glNormal3fv(polygon.vertexNormals[j]);
-        int ref = polygon.vertexRefs[j];
-        if (ref >= 0 && ref < object.pointCount)
-            glVertex3fv(object.points[ref]);
+        glVertex3fv(object.points[polygon.vertexRefs[j]]);
     }
+}
+
+// The import keeps references inside the entry's points; a polygon of an entry built by hand
+// that breaks this is left out whole, since a missing corner would shift every later
+// triangle of a shared begin/end.
+bool drawable(const SceneObject& object, const ScenePolygon& polygon)
+{
+    // Lines and points are not drawn, as in the design's lists.
+    if (polygon.vertexCount < 3 || !polygon.vertexRefs || !polygon.vertexNormals)
+        return false;
+    for (int j = 0; j < polygon.vertexCount; ++j) {
+        if (polygon.vertexRefs[j] < 0 || polygon.vertexRefs[j] >= object.pointCount)
+            return false;
+    }
+    return true;
 }
 
 void writePass(ListWriter& writer, Pass pass)
@@ -172,8 +185,7 @@ void writePass(ListWriter& writer, Pass pass)
         return;
     for (int p = 0; p < object.polygonCount; ++p) {
         const ScenePolygon& polygon = object.polygons[p];
-        // Lines and points are not drawn, as in the design's lists.
-        if (polygon.vertexCount < 3)
+        if (!drawable(object, polygon))
             continue;
         const SceneSurface& surface = surfaceOf(polygon);
         if (passOf(surface) != pass)
@@ -189,7 +201,7 @@ bool hasPass(const SceneObject& object, Pass pass)
     if (!object.hasGeometry || !object.polygons)
         return false;
     for (int p = 0; p < object.polygonCount; ++p) {
-        if (object.polygons[p].vertexCount >= 3 && passOf(surfaceOf(object.polygons[p])) == pass)
+        if (drawable(object, object.polygons[p]) && passOf(surfaceOf(object.polygons[p])) == pass)
             return true;
     }
     return false;

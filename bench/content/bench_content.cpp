@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -49,6 +50,26 @@ double timed(int rounds, Run run)
     return median(times);
 }
 
+// Medians over rounds of two runs taken in turns (A B, B A, ...), so that neither gains from
+// going first.
+template <class RunA, class RunB>
+std::pair<double, double> compared(int rounds, RunA a, RunB b)
+{
+    std::vector<double> timesA, timesB;
+    for (int r = 0; r < rounds; ++r) {
+        for (int turn = 0; turn < 2; ++turn) {
+            bool first = (turn == 0) == (r % 2 == 0);
+            Clock::time_point start = Clock::now();
+            if (first)
+                a();
+            else
+                b();
+            (first ? timesA : timesB).push_back(millisecondsSince(start));
+        }
+    }
+    return {median(timesA), median(timesB)};
+}
+
 void writeFile(const std::string& path, const std::string& text)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -76,8 +97,7 @@ void benchExistingPaths(int rounds)
                 std::fclose(file);
         }
     };
-    double plain = timed(rounds, [&] { openAll(std::fopen); });
-    double found = timed(rounds, [&] { openAll(openFound); });
+    auto [plain, found] = compared(rounds, [&] { openAll(std::fopen); }, [&] { openAll(openFound); });
     std::printf("existing paths: fopen %.3f us, openFound %.3f us per open (%d opens, median of %d)\n",
                 1000.0 * plain / opens, 1000.0 * found / opens, opens, rounds);
 }
@@ -140,22 +160,20 @@ void writeSkinImage()
     SDL_FreeSurface(image);
 }
 
-double phaseLoad(bool lightwave, int rounds)
+void phaseLoad(bool lightwave)
 {
-    return timed(rounds, [&] {
-        Scene* scene = new Scene;
-        scene->lightwaveSurfaces = lightwave;
-        scene->loadFile("grid.lwo");
-        scene->buildDisplayLists();
-        delete scene;
-    });
+    Scene* scene = new Scene;
+    scene->lightwaveSurfaces = lightwave;
+    scene->loadFile("grid.lwo");
+    scene->buildDisplayLists();
+    delete scene;
 }
 
-double readerLoad(TexCoordMode mode, int rounds)
+void readerLoad(TexCoordMode mode)
 {
     ObjectLoadOptions options;
     options.texCoords = mode;
-    return timed(rounds, [&] { freeModel(loadObject("grid.lwo", nullptr, nullptr, options)); });
+    freeModel(loadObject("grid.lwo", nullptr, nullptr, options));
 }
 
 void benchSurfaceMode(int polygons, int rounds)
@@ -170,10 +188,9 @@ void benchSurfaceMode(int polygons, int rounds)
     int terminal = dup(1);
     if (!std::freopen("/dev/null", "w", stdout))
         std::exit(1);
-    double readerOff = readerLoad(TexCoordMode::Classic, rounds);
-    double readerOn = readerLoad(TexCoordMode::LightWave, rounds);
-    double off = phaseLoad(false, rounds);
-    double on = phaseLoad(true, rounds);
+    auto [readerOff, readerOn] = compared(rounds, [] { readerLoad(TexCoordMode::Classic); },
+                                          [] { readerLoad(TexCoordMode::LightWave); });
+    auto [off, on] = compared(rounds, [] { phaseLoad(false); }, [] { phaseLoad(true); });
     std::fflush(stdout);
     dup2(terminal, 1);
     close(terminal);

@@ -1,6 +1,7 @@
 // The LightWave surface mode (Scene::lightwaveSurfaces): objects imported and drawn with their
 // own surfaces, lit, UV-mapped, blended and two-sided; the design's mode beside it.
 #include "engine/engine.h"
+#include "tests/engine/scenebuilder.h"
 #include "tests/engine/testsupport.h"
 #include "tools/lwowriter/lwowriter.h"
 
@@ -199,6 +200,25 @@ TEST_F(LightWaveSurfaces, TransparentSurfacesBlendOverLaterObjectsAndTwoSidedOne
     expectNear(pixelAt(320, 240 - 120), {255, 0, 0}, "wall");
     expectNear(pixelAt(320 - 301, 240), {0, 255, 0}, "two-sided back");
     expectNear(pixelAt(320 + 301, 240), {0, 0, 0}, "one-sided back is culled");
+}
+
+// Triangles of one surface share a begin/end: a hand-built one that names a missing point is
+// left out whole instead of shifting the corners of those after it.
+TEST_F(LightWaveSurfaces, ATriangleNamingAMissingPointLeavesTheOthersWhole)
+{
+    SceneObject* entry = scene->addObject("hand-built");
+    SceneSurface* glow = scene->addSurface("Glow");
+    glow->emission[0] = glow->emission[1] = glow->emission[2] = 1.0f;
+    glow->opacity = 1.0f;
+    for (float x : {1.5f, 0.0f, -1.5f})
+        addPolygonOnce(*entry, {{x - 0.5f, -0.5f, -5}, {x + 0.5f, -0.5f, -5}, {x, 0.5f, -5}}, glow);
+    ASSERT_EQ(entry->polygonCount, 6);
+    entry->polygons[2].vertexRefs[1] = 99;  // the middle triangle, one winding
+    entry->polygons[3].vertexRefs[1] = 99;  // and the other
+    draw("lightwave-missing-point.png");
+    expectNear(pixelAt(320 - 174, 250), {255, 255, 255}, "first triangle");
+    expectNear(pixelAt(320, 250), {0, 0, 0}, "left out");
+    expectNear(pixelAt(320 + 174, 250), {255, 255, 255}, "last triangle");
 }
 
 }  // namespace
