@@ -14,6 +14,14 @@
 
 namespace {
 
+std::string contentFolder;
+
+void removeContentFolder()
+{
+    if (!contentFolder.empty() && chdir("/") == 0)
+        std::system(("rm -rf '" + contentFolder + "'").c_str());
+}
+
 void writeImage(const char* path)
 {
     SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 24, 0xFF, 0xFF00, 0xFF0000, 0);
@@ -31,6 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     char pattern[] = "/tmp/fuzz-contentpaths-XXXXXX";
     if (!mkdtemp(pattern) || chdir(pattern) != 0)
         std::exit(1);
+    contentFolder = pattern;
+    std::atexit(removeContentFolder);
     for (const char* folder : {"Content", "Content/Objects", "Content/Images", "IMAGES", "images"})
         mkdir(folder, 0755);
     writeImage("Content/Images/brick.png");
