@@ -41,7 +41,7 @@ void readVector(FILE* file, float (&vector)[3])
 // Opens path and reads up to the magic word; null (after its message) when that fails.
 FILE* openRecordFile(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "r");
+    FILE* file = openFound(path.c_str(), "r");
     if (!file) {
         Scene::logInfo(("Probleme lors d'une tentative de lecture de:<" + path + ">").c_str());
         return nullptr;

@@ -1,5 +1,5 @@
 // Display-list compilation: one list per object entry, opaque pass then additive pass.
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 namespace {
 
@@ -144,6 +144,10 @@ void visitPolygons(ListCompiler& compiler, const SceneObject& object, Pass pass)
 
 void Scene::buildDisplayLists()
 {
+    if (lightwaveSurfaces) {
+        buildLightWaveLists(*this);
+        return;
+    }
     listsBuilt = true;
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -35,6 +35,11 @@ struct SceneSurface {
     float ambient[4];
     float diffuse[4];
     float specular[4];
+    // Used only with Scene::lightwaveSurfaces (the surface's own LightWave model).
+    float emission[4];
+    float shininess;   // GL specular exponent, from the glossiness
+    float opacity;     // 1 - transparency; below 1 the surface is blended
+    bool doubleSided;  // drawn from both sides
 };
 
 // One polygon; every array has vertexCount entries (vertexUVs may be null).
@@ -94,6 +99,12 @@ public:
     // Process-unique number of this Scene, so a holder of a Scene pointer can tell
     // whether the Scene it was given still exists (see sceneIsAlive).
     std::uint64_t serial;
+    // Objects imported while this is set follow their own LightWave surface model (lit,
+    // every surface drawn, UV maps); false by default, the design's surfaces.
+    bool lightwaveSurfaces;
+    // With lightwaveSurfaces, a second block of lists drawn after every object list:
+    // transparent and additive polygons. 0 until such lists are compiled.
+    GLuint blendListBase;
 
     // Table operations.
     SceneObject* addObject(const char* name);  // null name: "Empty %i"; null when full

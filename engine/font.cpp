@@ -1,11 +1,10 @@
 // Bitmap font: a square grid of 256 glyph cells in one texture, one display list per cell,
 // and text drawn in a 640x480 screen projection.
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 #include "platform/platform.h"
 
 #include <GL/glu.h>
-#include <SDL_image.h>
 
 #include <cstring>
 #include <string>
@@ -13,24 +12,6 @@
 namespace {
 
 constexpr int kFirstDrawnCode = 32;  // code 32 draws cell 0
-
-// 24 bits per pixel, bytes in memory order red, green, blue.
-SDL_PixelFormat rgbFormat()
-{
-    SDL_PixelFormat format;
-    std::memset(&format, 0, sizeof format);
-    format.BitsPerPixel = 24;
-    format.BytesPerPixel = 3;
-    format.Rmask = 0x000000FF;
-    format.Gmask = 0x0000FF00;
-    format.Bmask = 0x00FF0000;
-    format.Amask = 0xFF000000;
-    format.Rshift = 0;
-    format.Gshift = 8;
-    format.Bshift = 16;
-    format.Ashift = 24;
-    return format;
-}
 
 void compileGlyphList(GLuint list, int cell, int n, float cellSize, float advance)
 {
@@ -77,12 +58,13 @@ SDL_Surface* Scene::loadImage(const char* path)
         return nullptr;
     std::string file(path);
     toForwardSlashes(file.data());
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* loaded = loadImageFile(file);
     if (!loaded) {
         logError(("impossible de charger '" + file + "'").c_str());
         return nullptr;
     }
-    SDL_PixelFormat format = rgbFormat();
+    // 24 bits with an alpha mask beyond them: the font's own layout, alpha dropped.
+    SDL_PixelFormat format = rgbLayout(3, 0xFF000000);
     SDL_Surface* converted = SDL_ConvertSurface(loaded, &format, SDL_HWSURFACE);
     if (converted) {
         std::string line = "Chargement Image '" + file + "' w=" + std::to_string(converted->w) +
@@ -139,11 +121,17 @@ void Scene::drawText(int x, int y, int n, const char* text)
     glPushMatrix();
     glLoadIdentity();
 
+    // The object lists may have left texturing off (an untextured surface last): glyphs are
+    // always drawn textured, and the enable state is given back as it was.
+    GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, fontTextures[n]);
     glTranslatef(static_cast<float>(x), 480.0f - static_cast<float>(y), 0.0f);
     glListBase(fontLists[n] - kFirstDrawnCode);
     if (text)
         callGlyphLists(reinterpret_cast<const unsigned char*>(text));
+    if (!textured)
+        glDisable(GL_TEXTURE_2D);
 
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

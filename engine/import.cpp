@@ -1,12 +1,8 @@
 // Scene::loadFile: dispatch on the file's magic, and the import of a LightWave object
 // (layers into object entries, surfaces into surface entries with their textures).
-#include "engine/engine.h"
+#include "engine/internal.h"
 
-#include "objreader/objreader.h"
 #include "platform/platform.h"
-
-#include <GL/glu.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +16,6 @@ namespace {
 constexpr int kMaxSceneFileNesting = 8;
 int sceneFileNesting = 0;
 
-constexpr int kGrabSize = 256;  // side of a screen-grab texture
-
 bool contains(const char* text, const char* mark)
 {
     return text && std::strstr(text, mark) != nullptr;
@@ -32,101 +26,12 @@ std::string textOrEmpty(const char* text)
     return text ? std::string(text) : std::string();
 }
 
-// Pixel layout of uploaded images: bytes red, green, blue (and alpha) in memory order.
-SDL_PixelFormat uploadFormat(bool withAlpha)
-{
-    SDL_PixelFormat format;
-    std::memset(&format, 0, sizeof format);
-    format.BitsPerPixel = withAlpha ? 32 : 24;
-    format.BytesPerPixel = withAlpha ? 4 : 3;
-    format.Rmask = 0x000000FF;
-    format.Gmask = 0x0000FF00;
-    format.Bmask = 0x00FF0000;
-    format.Amask = withAlpha ? 0xFF000000 : 0;
-    format.Rshift = 0;
-    format.Gshift = 8;
-    format.Bshift = 16;
-    format.Ashift = withAlpha ? 24 : 0;
-    return format;
-}
-
-// The clip's file name; Model keeps it in the field of the clip's source kind.
-const char* clipFileName(const ModelClip& clip)
-{
-    if (clip.type == modelId("ISEQ"))
-        return clip.seqPrefix;
-    if (clip.type == modelId("ANIM"))
-        return clip.animName;
-    if (clip.type == modelId("XREF"))
-        return clip.xrefName;
-    if (clip.type == modelId("STCC"))
-        return clip.cycleName;
-    return clip.stillName;
-}
-
-// The back buffer as it stands, bottom row first, in the frame's true colours.
-SDL_Surface* grabFrameBuffer(const SDL_Surface* display)
-{
-    int w = display->w;
-    int h = display->h;
-    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0x000000FF, 0x0000FF00, 0x00FF0000, 0);
-    if (!image)
-        return nullptr;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Row by row, so the surface's own row pitch is respected.
-    auto* pixels = static_cast<unsigned char*>(image->pixels);
-    for (int row = 0; row < h; ++row)
-        glReadPixels(0, row, w, 1, GL_RGB, GL_UNSIGNED_BYTE, pixels + row * image->pitch);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return image;
-}
-
-// Black texels get full alpha and all others none; the alpha test then drops the black ones.
-void markBlackTexels(SDL_Surface* image)
-{
-    auto* pixels = static_cast<unsigned char*>(image->pixels);
-    for (int y = 0; y < image->h; ++y) {
-        unsigned char* p = pixels + y * image->pitch;
-        for (int x = 0; x < image->w; ++x, p += 4)
-            p[3] = (p[0] == 0 && p[1] == 0 && p[2] == 0) ? 255 : 0;
-    }
-}
-
-// 256 x 256 RGB reduction of a screen grab: every (w div 256)-th column of every
-// (h div 256)-th row, from the first row of the image.
-SDL_Surface* reduceGrab(const SDL_Surface* image)
-{
-    SDL_Surface* reduced = SDL_CreateRGBSurface(SDL_SWSURFACE, kGrabSize, kGrabSize, 24, 0x000000FF, 0x0000FF00,
-                                                0x00FF0000, 0);
-    if (!reduced)
-        return nullptr;
-    float sx = static_cast<float>(image->w / kGrabSize);
-    float sy = static_cast<float>(image->h / kGrabSize);
-    const auto* source = static_cast<const unsigned char*>(image->pixels);
-    auto* target = static_cast<unsigned char*>(reduced->pixels);
-    float fy = 0.0f;
-    for (int r = 0; r < kGrabSize; ++r, fy += sy) {
-        float fx = 0.0f;
-        const unsigned char* sourceRow = source + static_cast<int>(fy) * image->pitch;
-        unsigned char* targetRow = target + r * reduced->pitch;
-        for (int k = 0; k < kGrabSize; ++k, fx += sx)
-            std::memcpy(targetRow + k * 3, sourceRow + static_cast<int>(fx) * 3, 3);
-    }
-    return reduced;
-}
-
-void uploadTexture(const SceneSurface& entry, const SDL_Surface* image)
-{
-    glBindTexture(GL_TEXTURE_2D, entry.textureName);
-    if (entry.alphaZeroColor)
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, image->w, image->h, GL_RGBA, GL_UNSIGNED_BYTE, image->pixels);
-    else
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, image->w, image->h, GL_RGB, GL_UNSIGNED_BYTE, image->pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-}
+// What one object import works with besides the Scene and the Model.
+struct ObjectImport {
+    const std::string& path;  // as written: entry names and messages
+    const std::string& file;  // as opened: candidate places of its images
+    ImageSearch images;
+};
 
 void setMaterial(SceneSurface& entry, const ModelSurface& surface)
 {
@@ -157,43 +62,20 @@ void setSurfaceModes(SceneSurface& entry, const char* name, const std::string& f
     }
 }
 
-// Converts, prepares and uploads a surface's image; false when the conversion fails.
-bool uploadSurfaceImage(SceneSurface& entry, SDL_Surface* image, bool screenGrab, int& width, int& height)
+// Reads (or grabs) the image of a surface's image-map layer and uploads it.
+void loadSurfaceTexture(Scene& scene, SceneSurface& entry, const ModelSurface& surface, const ModelTexture& texture,
+                        const Model& model, ObjectImport& import)
 {
-    SDL_PixelFormat format = uploadFormat(entry.alphaZeroColor);
-    SDL_Surface* converted = SDL_ConvertSurface(image, &format, SDL_SWSURFACE);
-    if (!converted)
-        return false;
-    if (entry.alphaZeroColor) {
-        markBlackTexels(converted);
-    } else if (screenGrab) {
-        SDL_Surface* reduced = reduceGrab(converted);
-        SDL_FreeSurface(converted);
-        if (!reduced)
-            return false;
-        converted = reduced;
-    }
-    uploadTexture(entry, converted);
-    width = converted->w;
-    height = converted->h;
-    SDL_FreeSurface(converted);
-    return true;
-}
-
-// Reads (or grabs) the image of a surface's first colour texture and uploads it.
-void loadSurfaceTexture(Scene& scene, SceneSurface& entry, const ModelSurface& surface, const Model& model)
-{
-    const ModelTexture* texture = surface.colorTextures;
-    if (texture->type != modelId("IMAP"))
+    if (texture.type != modelId("IMAP"))
         return;
-    const ModelClip* clip = findClip(model.clips, texture->clipIndex);
+    const ModelClip* clip = findClip(model.clips, texture.clipIndex);
     if (!clip)
         return;
     std::string file = textOrEmpty(clipFileName(*clip));
     toForwardSlashes(file.data());
 
     bool screenGrab = contains(surface.name, "screenshoot");
-    SDL_Surface* image = screenGrab ? nullptr : IMG_Load(file.c_str());
+    SDL_Surface* image = screenGrab ? nullptr : readTextureImage(file, import.file, import.images);
     setSurfaceModes(entry, surface.name, file);
     if (screenGrab)
         image = grabFrameBuffer(scene.videoSurface);
@@ -212,18 +94,28 @@ void loadSurfaceTexture(Scene& scene, SceneSurface& entry, const ModelSurface& s
                         std::to_string(height)).c_str());
 }
 
-void importSurface(Scene& scene, const ModelSurface& surface, const Model& model)
+void importSurface(Scene& scene, const ModelSurface& surface, const Model& model, ObjectImport& import)
 {
     // An existing entry of that name keeps its texture and modes.
     SceneSurface* entry = scene.addSurface(surface.name);
     if (!entry)
         return;
+    if (scene.lightwaveSurfaces) {
+        // The marks count for untextured surfaces too; an image load logs them again.
+        entry->lighting = contains(surface.name, "light");
+        entry->alphaZeroColor = entry->lighting || contains(surface.name, "blackbg");
+        const ModelTexture* image = surfaceImageMap(&surface);
+        if (image)
+            loadSurfaceTexture(scene, *entry, surface, *image, model, import);
+        setLightWaveMaterial(*entry, surface, entry->textured ? image->opacity : 0.0f);
+        return;
+    }
     setMaterial(*entry, surface);
     if (!surface.colorTextures) {
         entry->textured = false;
         return;
     }
-    loadSurfaceTexture(scene, *entry, surface, model);
+    loadSurfaceTexture(scene, *entry, surface, *surface.colorTextures, model, import);
 }
 
 // A polygon's surface entry, when it has one whose image was read.
@@ -232,6 +124,8 @@ SceneSurface* linkSurface(Scene& scene, const ModelPolygon& polygon)
     if (!polygon.surface)
         return nullptr;
     SceneSurface* entry = scene.findSurface(polygon.surface->name);
+    if (scene.lightwaveSurfaces)
+        return entry;  // textured or not; none only when the surface table was full
     if (entry && entry->hasImage)
         return entry;
     Scene::logError(("Attention echec lors de la recherche d'une surface, '" + textOrEmpty(polygon.surface->name) +
@@ -308,10 +202,14 @@ std::string entryNameFor(const std::string& path, const ModelLayer& firstLayer)
     return textOrEmpty(firstLayer.name) + base;
 }
 
-bool importObject(Scene& scene, const std::string& path)
+// path as written (entry names, messages), file as opened.
+bool importObject(Scene& scene, const std::string& path, const std::string& file)
 {
     Scene::logInfo("Chargement d'un Objet en cours");
-    Model* model = loadObject(path.c_str(), nullptr, nullptr);
+    ObjectLoadOptions options;
+    options.texCoords = scene.lightwaveSurfaces ? TexCoordMode::LightWave : TexCoordMode::Classic;
+    options.openPath = file.c_str();
+    Model* model = loadObject(path.c_str(), nullptr, nullptr, options);
     if (!model) {
         Scene::logError("Probleme de chargement, lwobj is not chargeable");
         return false;
@@ -321,6 +219,7 @@ bool importObject(Scene& scene, const std::string& path)
         Scene::logError("Probleme de chargement, lwobj Aucun Layer");
         return false;
     }
+    ObjectImport import{path, file, {}};
     std::string name = entryNameFor(path, *model->layers);
     SceneObject* entry = scene.addObject(name.c_str());
     if (entry)
@@ -331,7 +230,7 @@ bool importObject(Scene& scene, const std::string& path)
     entry->hasGeometry = true;
 
     for (const ModelSurface* s = model->surfaces; s; s = s->next)
-        importSurface(scene, *s, *model);
+        importSurface(scene, *s, *model, import);
     for (const ModelLayer* layer = model->layers; layer; layer = layer->next) {
         importLayer(scene, *entry, *layer);
         if (!layer->next)
@@ -351,7 +250,8 @@ bool loadObjectFromSceneFile(void* context, const char* path)
     return static_cast<Scene*>(context)->loadFile(path);
 }
 
-bool readScene(Scene& scene, const std::string& path)
+// path as written (messages), file as opened.
+bool readScene(Scene& scene, const std::string& path, const std::string& file)
 {
     if (sceneFileNesting >= kMaxSceneFileNesting) {
         Scene::logError(("Scene imbriquee trop profondement, '" + path + "' ignoree").c_str());
@@ -360,7 +260,7 @@ bool readScene(Scene& scene, const std::string& path)
     SceneFileTarget target{&scene.previewFirstFrame, &scene.previewLastFrame, &scene.camera,
                            loadObjectFromSceneFile, &scene};
     ++sceneFileNesting;
-    SceneFileResult result = readSceneFile(path.c_str(), target);
+    SceneFileResult result = readSceneFile(file.c_str(), target);
     --sceneFileNesting;
     if (result == SceneFileResult::FrameTableFailed)
         Scene::fatal("Probleme a la reallocation d'une table de positions");
@@ -389,16 +289,21 @@ bool Scene::loadFile(const char* pathText)
     }
     std::string path(pathText);
     toForwardSlashes(path.data());
+    // The path as written first; only when it cannot be opened, in other letter cases.
+    std::string file = path;
     char magic[5] = {};
     if (!readMagic(path, magic)) {
-        logError((" '" + path + "' Fichier Inexistant").c_str());
-        return false;
+        file = findPathIgnoringCase(path.c_str());
+        if (file.empty() || file == path || !readMagic(file, magic)) {
+            logError((" '" + path + "' Fichier Inexistant").c_str());
+            return false;
+        }
     }
     logInfo(magic);
     if (std::strcmp(magic, "LWSC") == 0)
-        return readScene(*this, path);
+        return readScene(*this, path, file);
     if (std::strcmp(magic, "FORM") == 0)
-        return importObject(*this, path);
+        return importObject(*this, path, file);
     logInfo("Format inconnu");
     return false;
 }

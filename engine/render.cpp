@@ -46,6 +46,23 @@ void setView(const SceneObject& camera)
     glTranslatef(-pose.position[0], -pose.position[1], -pose.position[2]);
 }
 
+// All lists of a block, in slot order, each under its entry's pose: each list of the design's
+// block relies on the state the previous one left.
+void callObjectLists(const Scene& scene, GLuint base)
+{
+    for (int i = 0; i < scene.objectCount; ++i) {
+        const ObjectPose* pose = scene.objects[i]->currentPose;
+        glPushMatrix();
+        if (pose) {
+            // Objects stand at their negated position, like the camera.
+            glTranslatef(-pose->position[0], -pose->position[1], -pose->position[2]);
+            rotateXYZ(pose->angles);
+        }
+        glCallList(base + i);
+        glPopMatrix();
+    }
+}
+
 }  // namespace
 
 void Scene::render()
@@ -60,16 +77,9 @@ void Scene::render()
         setView(*camera);
     if (!listsBuilt)
         return;
-    // All lists, in slot order, every frame: each list relies on the state the previous left.
-    for (int i = 0; i < objectCount; ++i) {
-        const ObjectPose* pose = objects[i]->currentPose;
-        glPushMatrix();
-        if (pose) {
-            // Objects stand at their negated position, like the camera.
-            glTranslatef(-pose->position[0], -pose->position[1], -pose->position[2]);
-            rotateXYZ(pose->angles);
-        }
-        glCallList(objectListBase + i);
-        glPopMatrix();
-    }
+    callObjectLists(*this, objectListBase);
+    // The LightWave surface mode blends its transparent and glowing polygons over every
+    // object's opaque ones.
+    if (lightwaveSurfaces && blendListBase)
+        callObjectLists(*this, blendListBase);
 }

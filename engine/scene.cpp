@@ -95,6 +95,8 @@ Scene::Scene()
 
     surfaceCount = 0;
     listsBuilt = false;
+    lightwaveSurfaces = false;
+    blendListBase = 0;
     previewFirstFrame = 0;
     previewLastFrame = 0;
     objectListBase = glGenLists(kMaxSceneObjects);
@@ -131,6 +133,10 @@ void Scene::releaseGLResources()
     if (listsBuilt) {
         glDeleteLists(objectListBase, kMaxSceneObjects);
         listsBuilt = false;
+    }
+    if (blendListBase) {
+        glDeleteLists(blendListBase, kMaxSceneObjects);
+        blendListBase = 0;
     }
     for (int j = 0; j < kMaxFontSlots; ++j) {
         if (fontSlotUsed[j]) {

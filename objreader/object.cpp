@@ -111,7 +111,7 @@ bool isLwo2Chunk(uint32_t id)
 }
 
 // Runs the derivation steps on every layer; false when one that can fail does.
-bool completeModel(Model* model)
+bool completeModel(Model* model, TexCoordMode texCoords)
 {
     bool withVertexMaps = model->formType == modelId("LWO2");
     for (ModelLayer* layer = model->layers; layer; layer = layer->next) {
@@ -124,7 +124,10 @@ bool completeModel(Model* model)
         if (withVertexMaps && (!linkPointVertexMaps(&layer->points, layer->vmaps) ||
                                !linkCornerVertexMaps(&layer->polygons, layer->vmaps)))
             return false;
-        computeLayerTexCoords(&layer->polygons, layer);
+        if (texCoords == TexCoordMode::LightWave)
+            computeLightWaveTexCoords(&layer->polygons, layer);
+        else
+            computeLayerTexCoords(&layer->polygons, layer);
     }
     return true;
 }
@@ -137,7 +140,7 @@ int clampPosition(size_t pos)
 // Reads and completes an object from its bytes. `release`, when given, is freed as soon as
 // the chunks are read, so the file's bytes and the derived data never coexist.
 Model* readObject(const unsigned char* data, size_t size, unsigned char* release, uint32_t* failId,
-                  int* failPos)
+                  int* failPos, TexCoordMode texCoords)
 {
     ByteStream file = {data, size, 0};
     setReadCount(0);
@@ -170,7 +173,7 @@ Model* readObject(const unsigned char* data, size_t size, unsigned char* release
         return nullptr;
     }
     // The file is closed by now, so only the chunk is told.
-    if (!completeModel(model)) {
+    if (!completeModel(model, texCoords)) {
         freeModel(model);
         if (failId)
             *failId = place.id;
@@ -260,20 +263,21 @@ static unsigned char* readWholeFile(const char* path, size_t* size)
     return data;
 }
 
-Model* loadObject(const char* path, uint32_t* failId, int* failPos)
+Model* loadObject(const char* path, uint32_t* failId, int* failPos, const ObjectLoadOptions& options)
 {
     printf("Load %s ", path ? path : "");
     size_t size = 0;
-    unsigned char* data = readWholeFile(path, &size);
+    unsigned char* data = readWholeFile(options.openPath ? options.openPath : path, &size);
     if (!data)
         return nullptr;
-    Model* model = readObject(data, size, data, failId, failPos);
+    Model* model = readObject(data, size, data, failId, failPos, options.texCoords);
     if (model)
         fputs(model->formType == modelId("LWOB") ? " LightWave 5.xx Format " : " LightWave 6.xx Format ", stdout);
     return model;
 }
 
-Model* loadObjectFromMemory(const unsigned char* data, size_t size, uint32_t* failId, int* failPos)
+Model* loadObjectFromMemory(const unsigned char* data, size_t size, uint32_t* failId, int* failPos,
+                            TexCoordMode texCoords)
 {
-    return readObject(data, size, nullptr, failId, failPos);
+    return readObject(data, size, nullptr, failId, failPos, texCoords);
 }

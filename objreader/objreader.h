@@ -354,6 +354,24 @@ struct Model {
     int surfaceCount;
 };
 
+// How polygons get their texture coordinates (ModelPolygon::texCoords).
+enum class TexCoordMode {
+    // The design's: from the first colour texture layer of every surface that has one, by
+    // its projection on the block header's axis; UV maps are not consulted.
+    Classic,
+    // LightWave's own: from the surface's image map (surfaceImageMap) only; UV projection
+    // from the vertex map it names, the other projections on the image map's own axis, wrap
+    // counts as given. Polygons of surfaces without an image map get none.
+    LightWave,
+};
+
+struct ObjectLoadOptions {
+    TexCoordMode texCoords = TexCoordMode::Classic;
+    // The file to open when it differs from the path printed (found under another letter
+    // case); null opens the path itself.
+    const char* openPath = nullptr;
+};
+
 // Loads the object file at path (LWO2 or LWOB). Writes "Load <path> " to standard output
 // first, and " LightWave 6.xx Format " or " LightWave 5.xx Format " after a successful load.
 // Returns the complete Model, or null. On failure failId receives the ID of the chunk being
@@ -361,11 +379,16 @@ struct Model {
 // reading stopped; neither is written when the file cannot be opened or holds fewer than
 // 12 bytes, and only failPos (12) when the file is not an LWO2/LWOB FORM. Either pointer may
 // be null.
-Model* loadObject(const char* path, uint32_t* failId, int* failPos);
+Model* loadObject(const char* path, uint32_t* failId, int* failPos, const ObjectLoadOptions& options = {});
 
 // The same as loadObject for file bytes already in memory, but silent: nothing is printed.
 // The bytes are not kept.
-Model* loadObjectFromMemory(const unsigned char* data, size_t size, uint32_t* failId, int* failPos);
+Model* loadObjectFromMemory(const unsigned char* data, size_t size, uint32_t* failId, int* failPos,
+                            TexCoordMode texCoords = TexCoordMode::Classic);
+
+// The image map that LightWave shows for a surface: the first enabled image-map layer of
+// its colour channel, or null.
+const ModelTexture* surfaceImageMap(const ModelSurface* surface);
 
 // Releases a Model and everything it owns; null is ignored.
 void freeModel(Model* model);

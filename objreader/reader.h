@@ -283,6 +283,8 @@ void freePlugin(ModelPlugin* plugin);
 // ---- Texture coordinates (texcoords.cpp) ----
 
 int computeLayerTexCoords(ModelPolygonList* polygons, const ModelLayer* layer);
+// The same for TexCoordMode::LightWave (lwtexcoords.cpp).
+int computeLightWaveTexCoords(ModelPolygonList* polygons, const ModelLayer* layer);
 void computeCornerTexCoord(ModelTexture* texture, float* pos, float* out, const float* normal);
 float wrapUnit(float t);
 double cylinderAngle(float a, float d);

@@ -1,10 +1,12 @@
 // Platform services: the video window with its GL context, diagnostics and message boxes,
-// token readers for the text-file parsers, and (in music.h) the music player.
+// token readers for the text-file parsers, path lookup as on the original platform, and (in
+// music.h) the music player.
 #pragma once
 
 #include <SDL.h>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "platform/music.h"
 
@@ -49,3 +51,22 @@ bool readWord(FILE* file, char* buffer, size_t size);
 // Reads an integer with base detection (leading 0 octal, 0x hexadecimal), clamped to the
 // int range. False, value untouched, when the next input is not a number.
 bool readInteger(FILE* file, int* value);
+
+// ---- Paths as on the original platform ----
+// Content made on Windows names files in other letter cases than the files on disk. Every
+// opener of the show tries the path as written first; only when it does not exist is it
+// looked up here. Messages keep naming the path as written.
+
+// The existing path whose components equal those of path without regard to ASCII letter
+// case, looked up one component at a time from the working directory (from the root for an
+// absolute path); where several names of a folder match, the first in byte order wins.
+// Backslashes separate components as slashes do; "." and ".." are kept as they are. Each
+// folder on the way is listed once. Empty when nothing matches.
+std::string findPathIgnoringCase(const char* path);
+
+// path when it exists as written, else findPathIgnoringCase(path).
+std::string existingPath(const char* path);
+
+// fopen(path, mode); when path does not exist as written, fopen of the path found by
+// findPathIgnoringCase. Null when neither opens.
+FILE* openFound(const char* path, const char* mode);

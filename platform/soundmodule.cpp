@@ -1,6 +1,8 @@
 // Sound layer, modules: a file read whole into memory and the libopenmpt decoder made from it.
 #include "platform/soundlayer.h"
 
+#include "platform/platform.h"
+
 #include <libopenmpt/libopenmpt.h>
 
 #include <cstdio>
@@ -65,7 +67,7 @@ SoundModule* MIDASloadModule(const char* fileName)
 {
     if (!fileName)
         return nullptr;
-    FILE* file = std::fopen(fileName, "rb");
+    FILE* file = openFound(fileName, "rb");
     if (!file)
         return nullptr;
     size_t size = 0;

@@ -92,6 +92,10 @@ bool readConfigStream(FILE* file, ShowConfig* config)
             char mode[kShowPathSize];
             readWord(file, mode, sizeof mode);
             config->fullscreen = std::strcmp(mode, "ON") == 0;
+        } else if (std::strcmp(word, "<lightwave_surfaces>") == 0) {
+            char mode[kShowPathSize];
+            readWord(file, mode, sizeof mode);
+            config->lightwaveSurfaces = std::strcmp(mode, "ON") == 0;
         }
     }
     return true;
@@ -99,7 +103,7 @@ bool readConfigStream(FILE* file, ShowConfig* config)
 
 void readShowConfig(ShowConfig* config)
 {
-    FILE* file = std::fopen(kConfigPath, "r");
+    FILE* file = openFound(kConfigPath, "r");
     if (!file) {
         applyBuiltInConfig(config);
         return;

@@ -32,11 +32,12 @@ struct ShowState {
 
 // A Scene that cannot be allocated leaves nothing to show: the show ends like any other
 // exhausted engine table.
-Scene* createScene()
+Scene* createScene(const ShowConfig& config)
 {
     Scene* scene = new (std::nothrow) Scene;
     if (!scene)
         fatalError("Saturation d'allocation d'objets");
+    scene->lightwaveSurfaces = config.lightwaveSurfaces;
     return scene;
 }
 
@@ -105,7 +106,7 @@ void runFrameLoop(ShowState& show, ShowPhase phase, LoopForm form)
 
 void runCityPhase(ShowState& show)
 {
-    show.scene = createScene();
+    show.scene = createScene(show.config);
     show.scene->loadFile(show.config.villeLwoFile);
     show.scene->loadFont(kFontPath, kFontSlot, kFontAdvance);
     show.player->load(show.scene, &show.scene->camera, show.config.villeZofFile);
@@ -116,7 +117,7 @@ void runCityPhase(ShowState& show)
 
 void runInterfacePhase(ShowState& show)
 {
-    show.scene = createScene();
+    show.scene = createScene(show.config);
     show.scene->loadFile(show.config.interfaceLwoFile1);
     show.player->load(show.scene, &show.scene->camera, show.config.interfaceZofFile1);
     show.scene->loadFont(kFontPath, kFontSlot, kFontAdvance);

@@ -19,6 +19,7 @@ struct ShowConfig {
     char interfaceZofFile1[kShowPathSize];
     char interfaceZofFile2[kShowPathSize];
     bool fullscreen;
+    bool lightwaveSurfaces;  // objects follow their own LightWave surface model
 };
 
 // ---- Configuration file ----

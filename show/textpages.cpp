@@ -77,7 +77,7 @@ void readTextPagesStream(FILE* file, TextPages* pages)
 
 void readTextPages(TextPages* pages)
 {
-    FILE* file = std::fopen(kTextPagesPath, "r");
+    FILE* file = openFound(kTextPagesPath, "r");
     if (!file) {
         pages->pageCount = pages->linesPerPage = pages->lineCount = 0;
         warning("Fichier de textes introuvable: IMAGES/text-zelvanore.txt");

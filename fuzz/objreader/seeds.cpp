@@ -36,6 +36,47 @@ lwo::Object mappedShapes()
     return object;
 }
 
+// UV projection from a per-point map with a per-polygon override, and round maps on their own
+// axes with wrap counts: what the LightWave surface mode reads.
+lwo::Object uvMapped()
+{
+    lwo::Object object;
+    lwo::Layer layer;
+    uint32_t skin = lwo::tagIndex(object, "Skin");
+    uint32_t can = lwo::tagIndex(object, "Can");
+    lwo::addQuad(layer, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, skin);
+    lwo::addBox(layer, {2, 0, 0}, {3, 1, 1}, can);
+    lwo::VertexMap uv;
+    uv.name = "uv";
+    uv.points = {0, 1, 2, 3};
+    uv.values = {0, 0, 1, 0, 1, 1, 0, 1};
+    lwo::VertexMap corner = uv;
+    corner.perPolygon = true;
+    corner.points = {2};
+    corner.polygons = {0};
+    corner.values = {0.5f, 0.5f};
+    layer.vmaps = {uv, corner};
+    object.layers.push_back(layer);
+    lwo::ImageMap map;
+    map.clip = 1;
+    map.projection = 5;
+    map.uvMap = "uv";
+    lwo::Surface skinSurface = lwo::plainSurface("Skin", {1, 1, 1});
+    skinSurface.subChunks.push_back(lwo::blockSub(lwo::imageMapBlock(map)));
+    object.surfaces.push_back(skinSurface);
+    lwo::ImageMap round;
+    round.clip = 1;
+    round.projection = 1;
+    round.axis = 0;
+    round.imageAxis = 1;
+    round.wrapWidth = 3;
+    lwo::Surface canSurface = lwo::plainSurface("Can", {1, 1, 1});
+    canSurface.subChunks.push_back(lwo::blockSub(lwo::imageMapBlock(round)));
+    object.surfaces.push_back(canSurface);
+    object.clips.push_back(lwo::stillClip(1, "C:\\Content\\Images\\Skin.png"));
+    return object;
+}
+
 }  // namespace
 
 static bool writeSeed(const std::string& dir, const char* name, const lwo::Bytes& bytes)
@@ -57,6 +98,7 @@ int main(int argc, char** argv)
               writeSeed(dir, "every-chunk.lwo", lwo::writeLwo2(lwo::everyChunkSample())) &&
               writeSeed(dir, "every-chunk-lwob.lwo", lwo::writeLwob(lwo::everyChunkLwobSample())) &&
               writeSeed(dir, "quad.lwo", lwo::writeLwo2(smallQuad())) &&
-              writeSeed(dir, "mapped.lwo", lwo::writeLwo2(mappedShapes()));
+              writeSeed(dir, "mapped.lwo", lwo::writeLwo2(mappedShapes())) &&
+              writeSeed(dir, "uvmapped.lwo", lwo::writeLwo2(uvMapped()));
     return ok ? 0 : 1;
 }

@@ -63,6 +63,16 @@ TEST_F(ZofTest, TwoKeysAreInterpolatedAndTheListsRebuilt)
     EXPECT_TRUE(scene->listsBuilt);
 }
 
+TEST_F(ZofTest, AFileNamedInOtherLetterCasesIsReadUnderItsWrittenName)
+{
+    writeTextFile(scratchPath("Moves.ZOF"), "Zuno_Object_File <keyframe> 4 <pos> 4 0 0 <ang> 0 0 0\n");
+    std::string written = scratchPath("moves.zof");
+    std::string log = load(written, "");
+    EXPECT_EQ(log, "Tarvelin3DV3:: Chargement de:<" + written + ">\nTarvelin3DV3:: Premier Record\n");
+    EXPECT_EQ(player.lastKey, 4);
+    EXPECT_FLOAT_EQ(x(4), 4.0f);
+}
+
 TEST_F(ZofTest, TagCases)
 {
     struct Case {

@@ -1,5 +1,6 @@
 // The bitmap font: loading into a slot, glyph lists, and text drawn where the pen says.
 #include "engine/engine.h"
+#include "tests/engine/scenebuilder.h"
 #include "tests/engine/testsupport.h"
 
 #include <GL/gl.h>
@@ -25,6 +26,20 @@ std::string writeTestFont()
     paint(33, 255, 0);
     paint(34, 0, 255);
     std::string path = scratchPath("Font.bmp");
+    writeRgbBmp(path, 256, 256, rgb);
+    return path;
+}
+
+// A 16 x 16 grid whose cell 33 ('A') is white in its left half only, the rest black.
+std::string writeHalfFont(const std::string& name)
+{
+    std::vector<std::uint8_t> rgb(256 * 256 * 3, 0);
+    int cx = (33 % 16) * 16, cy = (33 / 16) * 16;
+    for (int y = cy; y < cy + 16; ++y)
+        for (int x = cx; x < cx + 8; ++x)
+            for (int c = 0; c < 3; ++c)
+                rgb[(y * 256 + x) * 3 + c] = 255;
+    std::string path = scratchPath(name);
     writeRgbBmp(path, 256, 256, rgb);
     return path;
 }
@@ -87,6 +102,40 @@ TEST_F(FontTest, TextStandsWithItsLowerLeftCornerAtThePen)
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_PROJECTION);
+}
+
+// Lists that end on an untextured surface leave texturing off; the text is still drawn from
+// its glyphs, not as filled squares, and texturing is left off again afterwards.
+TEST_F(FontTest, GlyphsAreTexturedWhateverTheObjectListsLeft)
+{
+    scene->loadFont(writeHalfFont("HalfFont.bmp").c_str(), 16, 9.0f);
+    SceneObject* entry = scene->addObject("bars");
+    SceneSurface* image = addTexturedSurface(*scene, "Image", 1, 1, {0, 0, 255});
+    SceneSurface* bare = scene->addSurface("Bare");
+    addSquare(*entry, {{2, 0, -5}, 0.5f, 2, image});
+    addSquare(*entry, {{-2, 0, -5}, 0.5f, 2, bare});
+    scene->buildDisplayLists();
+    clear();
+    scene->render();
+    ASSERT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    scene->drawText(100, 50, 16, "A");
+    glFinish();
+    saveFramePng(scratchPath("glyphs-after-bare.png"));
+    EXPECT_EQ(pixelAt(103, 42).r, 255);  // the glyph's white half
+    EXPECT_EQ(pixelAt(112, 42).r, 0);    // its black half: no filled box
+    EXPECT_EQ(pixelAt(112, 42).g, 0);
+    EXPECT_GT(pixelAt(552, 240).r, 200);  // the bare square (world x -2, mirrored) is drawn white
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(FontTest, AFontPathInOtherLetterCasesIsFoundAndLoggedAsWritten)
+{
+    writeHalfFont("CaseFont.bmp");
+    std::string written = scratchPath("casefont.BMP");
+    startCapture();
+    scene->loadFont(written.c_str(), 16, 9.0f);
+    EXPECT_EQ(stopCapture(), "Tarvelin3DV3:: Chargement Image '" + written + "' w=256 h=256 reussi\n");
+    EXPECT_TRUE(scene->fontSlotUsed[16]);
 }
 
 TEST_F(FontTest, MissingFontLogsTwoLinesAndItsSlotDrawsNothing)

@@ -94,6 +94,21 @@ TEST(SceneFileTest, KeywordCases)
          {}, {}, 0, {"f"}},
         {"a negative preview range leaves an empty table",
          "PreviewLastFrame -7 CameraMotion c 9 2 " + key(0, 0, 0, 0, 0) + key(1, 0, 0, 0, 5), 0, {}, {}, 0, {}},
+        {"LoadObjectLayer: item ids, blanks, backslashes; each file once",
+         "LoadObjectLayer 1 10000000 Objects\\Car Body.lwo\nLoadObjectLayer 2 1000000A Objects\\Car Body.lwo\n"
+         "LoadObjectLayer 1 Objects/Wheel.lwo\nLoadObjectLayer 1 10000002   Objects/Spare Wheel.lwo  \r\n"
+         "LoadObjectLayer 3\nLoadObjectLayer 1 1234 x.lwo\n",
+         -1, {}, {}, 0, {"Objects/Car Body.lwo", "Objects/Wheel.lwo", "Objects/Spare Wheel.lwo", "1234 x.lwo"}},
+        {"envelope motion blocks are skipped whole, never sampled as keys",
+         "PreviewLastFrame 9\nCameraMotion\nNumChannels 2\nChannel 0\n{ Envelope\n  2\n  Key 0 0 0 0 0 0 0 0 0\n"
+         "  Key 5 1 0 0 0 0 0 0 0\n  Behaviors 1 1\n}\nChannel 1\n{ Envelope\n  1\n  Key 0 0 0 0 0 0 0 0 0\n"
+         "  Behaviors 1 1\n}\nObjectMotion\nNumChannels 1\nChannel 0\n{ Envelope\n  1\n"
+         "  Key 0 0 0 0 0 0 0 0 0\n  Behaviors 1 1\n}\nPreviewFirstFrame 3\nLoadObject a.lwo\n",
+         -1, {}, {}, 3, {"a.lwo"}},
+        {"a word where a channel block belongs is read as a keyword",
+         "ObjectMotion NumChannels 3 Channel 0 { Envelope 1 Key 0 0 0 0 0 0 0 0 0 Behaviors 1 1 } LoadObject b.lwo "
+         "CameraMotion NumChannels 6 Channel 0 LoadObject c.lwo",
+         -1, {}, {}, 0, {"b.lwo", "c.lwo"}},
     };
     for (const Case& c : cases) {
         SceneFileRecord scene;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void openTestWindow()
@@ -45,6 +46,29 @@ const std::string& scratchDir()
 std::string scratchPath(const std::string& name)
 {
     return scratchDir() + "/" + name;
+}
+
+void makeFolders(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        mkdir(path.substr(0, slash).c_str(), 0755);
+        if (slash == std::string::npos)
+            return;
+    }
+}
+
+WorkingFolder::WorkingFolder(const std::string& name) : path(scratchPath(name))
+{
+    char* cwd = getcwd(nullptr, 0);
+    previous = cwd ? cwd : ".";
+    std::free(cwd);
+    makeFolders(path);
+    EXPECT_EQ(chdir(path.c_str()), 0) << path;
+}
+
+WorkingFolder::~WorkingFolder()
+{
+    EXPECT_EQ(chdir(previous.c_str()), 0);
 }
 
 void writeTextFile(const std::string& path, const std::string& text)
@@ -161,16 +185,21 @@ std::vector<std::uint8_t> storedZlib(const std::vector<std::uint8_t>& raw)
 
 void saveFramePng(const std::string& path)
 {
-    std::vector<std::uint8_t> frame = readFrame();
+    writeRgbPng(path, 640, 480, readFrame());
+}
+
+void writeRgbPng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgb)
+{
+    std::size_t row = static_cast<std::size_t>(w) * 3;
     std::vector<std::uint8_t> raw;
-    for (int y = 0; y < 480; ++y) {
+    for (int y = 0; y < h; ++y) {
         raw.push_back(0);
-        raw.insert(raw.end(), frame.begin() + y * 1920, frame.begin() + (y + 1) * 1920);
+        raw.insert(raw.end(), rgb.begin() + y * row, rgb.begin() + (y + 1) * row);
     }
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
-    putBig(header, 640);
-    putBig(header, 480);
+    putBig(header, static_cast<std::uint32_t>(w));
+    putBig(header, static_cast<std::uint32_t>(h));
     header.insert(header.end(), {8, 2, 0, 0, 0});
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", storedZlib(raw));

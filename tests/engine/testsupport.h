@@ -19,6 +19,22 @@ std::string readTextFile(const std::string& path);
 
 // Saves an RGB image of w x h pixels (first row at the top) as a BMP that SDL_image reads.
 void writeRgbBmp(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgb);
+// The same as a PNG file.
+void writeRgbPng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgb);
+
+// Creates the folders of path below the current directory (mkdir -p).
+void makeFolders(const std::string& path);
+
+// A fresh folder below the scratch directory, the working directory while this lives (for
+// paths that are looked up from the working directory).
+struct WorkingFolder {
+    explicit WorkingFolder(const std::string& name);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    std::string path;
+    std::string previous;
+};
 
 // Standard output written between the two calls, as text.
 void startCapture();

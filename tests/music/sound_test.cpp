@@ -72,6 +72,7 @@ TEST_F(SoundLayer, LoadsModulesAndRefusesEverythingElse)
     const Case cases[] = {
         {"16-bit XM", writeBytes(xm, "good16.xm"), true},
         {"8-bit XM", writeSong(eightBit, "good8.xm"), true},
+        {"a name in other letter cases", scratchDir() + "GOOD16.XM", true},
         {"missing file", scratchDir() + "missing.xm", false},
         {"a folder", scratchDir(), false},
         {"empty file", writeBytes({}, "empty.xm"), false},

@@ -187,6 +187,58 @@ TEST(Lwinfo, ReadsTheSampleObject)
     EXPECT_EQ((*json)["layers"][0]["polygons"].number, 7);
 }
 
+// Everything but the " uv U V" ends of the corner lines.
+std::string withoutUvs(const std::string& report)
+{
+    std::string out;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);)
+        out += line.substr(0, line.find(" uv ")) + "\n";
+    return out;
+}
+
+TEST(Lwinfo, LightWaveSurfacesPrintThatModesCoordinates)
+{
+    Object object;
+    Layer layer;
+    addQuad(layer, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, tagIndex(object, "Skin"));
+    VertexMap uv;
+    uv.name = "uv";
+    uv.points = {0, 1, 2, 3};
+    uv.values = {0, 0, 1, 0, 1, 1, 0, 1};
+    layer.vmaps.push_back(uv);
+    object.layers.push_back(layer);
+    ImageMap map;
+    map.projection = 5;
+    map.axis = 2;
+    map.uvMap = "uv";
+    map.mapping.size = {4, 4, 4};
+    Surface surface = plainSurface("Skin", {1, 1, 1});
+    surface.subChunks.push_back(blockSub(imageMapBlock(map)));
+    object.surfaces.push_back(surface);
+    object.clips.push_back(stillClip(0, "skin.png"));
+
+    ToolRun classic = runOn(writeLwo2(object), "uvquad.lwo", "--polygons");
+    ToolRun lightwave = runLwinfo("--lightwave-surfaces " + tempPath("uvquad.lwo"));
+    ToolRun json = runLwinfo("--json --lightwave-surfaces " + tempPath("uvquad.lwo"));
+    std::remove(tempPath("uvquad.lwo").c_str());
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    ASSERT_EQ(lightwave.status, 0) << lightwave.err;
+    EXPECT_NE(classic.out.find("      corner 0 point 0 normal 0 0 1 uv 0.25 0.75\n"), std::string::npos) << classic.out;
+    // The map's (0, 0) is the image's bottom left: texture row 1.
+    EXPECT_NE(lightwave.out.find("      corner 0 point 0 normal 0 0 1 uv 0 1\n"), std::string::npos) << lightwave.out;
+    EXPECT_NE(lightwave.out.find("      corner 2 point 2 normal 0 0 1 uv 1 0\n"), std::string::npos) << lightwave.out;
+    EXPECT_EQ(withoutUvs(lightwave.out), withoutUvs(classic.out));
+
+    ASSERT_EQ(json.status, 0) << json.err;
+    std::optional<JsonValue> parsed = parseJson(json.out);
+    ASSERT_TRUE(parsed) << json.out;
+    const JsonValue& corners = (*parsed)["layers"][0]["polygonList"][0]["texCoords"];
+    ASSERT_EQ(corners.items.size(), 4u);
+    EXPECT_EQ(corners[1][0].number, 1);
+    EXPECT_EQ(corners[1][1].number, 1);
+}
+
 TEST(Lwinfo, FailureLineAndStatus)
 {
     Bytes broken = writeLwo2(richObject());

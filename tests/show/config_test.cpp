@@ -87,6 +87,52 @@ TEST(Config, FollowsTheWordRules)
     }
 }
 
+TEST(Config, LightWaveSurfacesOnlyWithTheWordON)
+{
+    const struct {
+        const char* text;
+        bool on;
+    } cases[] = {
+        {"<Zelvanore_config_file> <lightwave_surfaces> ON <end>", true},
+        {"<Zelvanore_config_file> <lightwave_surfaces> on", false},
+        {"<Zelvanore_config_file> <lightwave_surfaces> OFF", false},
+        {"<Zelvanore_config_file> <lightwave_surfaces> 'ON'", false},
+        {"<Zelvanore_config_file> <lightwave_surfaces> ON <lightwave_surfaces> YES", false},
+        {"<Zelvanore_config_file> <lightwave_surfaces>", false},
+        {"<Zelvanore_config_file> <fullscreen> ON", false},
+        {"<Zelvanore_config_file> <end> <lightwave_surfaces> ON", false},
+    };
+    for (const auto& c : cases) {
+        ShowConfig config;
+        ASSERT_TRUE(readConfigText(c.text, &config)) << c.text;
+        EXPECT_EQ(config.lightwaveSurfaces, c.on) << c.text;
+    }
+}
+
+// Made on Windows: the folder and the file in other letter cases than the built-in path.
+TEST(Config, AConfigurationInOtherLetterCasesIsRead)
+{
+    char folder[] = "/tmp/zelva-config-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string images = std::string(folder) + "/Images";
+    ASSERT_EQ(mkdir(images.c_str(), 0755), 0);
+    FILE* file = std::fopen((images + "/Config-Zelvanore.TXT").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("<Zelvanore_config_file> <ville_lwo_file> 'Objects\\City.lwo' <lightwave_surfaces> ON <end>", file);
+    std::fclose(file);
+    char previous[1024];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(folder), 0);
+    ShowConfig config;
+    readShowConfig(&config);
+    ASSERT_EQ(chdir(previous), 0);
+    std::remove((images + "/Config-Zelvanore.TXT").c_str());
+    rmdir(images.c_str());
+    rmdir(folder);
+    EXPECT_STREQ(config.villeLwoFile, "Objects\\City.lwo");
+    EXPECT_TRUE(config.lightwaveSurfaces);
+}
+
 TEST(Config, RejectsAFileWithoutTheOpeningTag)
 {
     ShowConfig config;
@@ -140,6 +186,7 @@ TEST(Config, MissingFileGivesTheBuiltInValues)
     EXPECT_STREQ(config.interfaceLwoFile1, "IMAGES/telephone2.lwo");
     EXPECT_STREQ(config.interfaceLwoFile2, "IMAGES/telephone2.lwo");
     EXPECT_FALSE(config.fullscreen);
+    EXPECT_FALSE(config.lightwaveSurfaces);
 }
 
 }  // namespace

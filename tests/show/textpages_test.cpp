@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -103,6 +104,31 @@ TEST(TextPages, MissingFileLeavesNoPages)
     EXPECT_EQ(pages.pageCount, 0);
     EXPECT_EQ(pageLinesStored(pages, 0), 0);
     EXPECT_EQ(log, "[Vireo-Lunt2 Warning]:: Attention, <Fichier de textes introuvable: IMAGES/text-zelvanore.txt>\n");
+    releaseTextPages(&pages);
+}
+
+TEST(TextPages, AFileInOtherLetterCasesIsRead)
+{
+    char folder[] = "/tmp/zelva-pages-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string images = std::string(folder) + "/images";
+    ASSERT_EQ(mkdir(images.c_str(), 0755), 0);
+    const std::string path = images + "/Text-Zelvanore.txt";
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("<Pages> 1 <Lines> 2 <Text> \"made on Windows\"", file);
+    std::fclose(file);
+    char previous[1024];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(folder), 0);
+    TextPages pages{};
+    readTextPages(&pages);
+    ASSERT_EQ(chdir(previous), 0);
+    std::remove(path.c_str());
+    rmdir(images.c_str());
+    rmdir(folder);
+    EXPECT_EQ(pages.pageCount, 1);
+    EXPECT_STREQ(pageLine(pages, 0, 0), "made on Windows");
     releaseTextPages(&pages);
 }
 

@@ -1,4 +1,5 @@
-// lwinfo [--json] [--polygons] FILE: loads a LightWave object with loadObject and reports it.
+// lwinfo [--json] [--polygons] [--lightwave-surfaces] FILE: loads a LightWave object with
+// loadObject and reports it.
 #include "tools/lwinfo/lwinfo.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@ namespace {
 struct Arguments {
     bool json = false;
     ReportOptions report;
+    ObjectLoadOptions load;
     const char* path = nullptr;
 };
 
@@ -19,6 +21,11 @@ bool parseArguments(int argc, char** argv, Arguments& args)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--json") == 0) args.json = true;
         else if (std::strcmp(argv[i], "--polygons") == 0) args.report.polygons = true;
+        else if (std::strcmp(argv[i], "--lightwave-surfaces") == 0) {
+            // The texture coordinates of the LightWave surface mode, shown with the polygons.
+            args.load.texCoords = TexCoordMode::LightWave;
+            args.report.polygons = true;
+        }
         else if (argv[i][0] == '-' || args.path) return false;
         else args.path = argv[i];
     }
@@ -38,7 +45,7 @@ struct LoadResult {
 
 // Loads the file while the loader's console text goes into result.log instead of stdout,
 // so that a JSON report stays the only thing on stdout.
-LoadResult loadCapturingLog(const char* path)
+LoadResult loadCapturingLog(const char* path, const ObjectLoadOptions& options)
 {
     LoadResult result;
     std::fflush(stdout);
@@ -47,10 +54,10 @@ LoadResult loadCapturingLog(const char* path)
     if (saved < 0 || dup2(fileno(capture), STDOUT_FILENO) < 0) {
         if (saved >= 0) close(saved);
         if (capture) std::fclose(capture);
-        result.model = loadObject(path, &result.failId, &result.failPos);
+        result.model = loadObject(path, &result.failId, &result.failPos, options);
         return result;
     }
-    result.model = loadObject(path, &result.failId, &result.failPos);
+    result.model = loadObject(path, &result.failId, &result.failPos, options);
     std::fflush(stdout);
     dup2(saved, STDOUT_FILENO);
     close(saved);
@@ -75,14 +82,14 @@ int main(int argc, char** argv)
 {
     Arguments args;
     if (!parseArguments(argc, argv, args)) {
-        std::fprintf(stderr, "usage: lwinfo [--json] [--polygons] FILE\n");
+        std::fprintf(stderr, "usage: lwinfo [--json] [--polygons] [--lightwave-surfaces] FILE\n");
         return 2;
     }
     LoadResult result;
     if (args.json) {
-        result = loadCapturingLog(args.path);
+        result = loadCapturingLog(args.path, args.load);
     } else {
-        result.model = loadObject(args.path, &result.failId, &result.failPos);
+        result.model = loadObject(args.path, &result.failId, &result.failPos, args.load);
         std::fputs("\n", stdout);  // ends the loader's console line
     }
     if (!result.model) {

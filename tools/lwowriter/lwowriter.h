@@ -146,6 +146,7 @@ struct ImageMap {
     std::string ordinal = "\x80";
     uint32_t channel = makeId("COLR");
     uint16_t axis = 1;          // header AXIS
+    std::optional<uint16_t> imageAxis;   // the image map's own AXIS; the header's when unset
     float opacity = 1;
     Mapping mapping;
     uint16_t projection = 0;    // 0 planar, 1 cylindrical, 2 spherical, 3 cubic, 4 front, 5 UV

@@ -61,7 +61,7 @@ Block imageMapBlock(const ImageMap& map)
     putF4(aast.data, 1.0f);
     block.body = {mappingSub(map.mapping),
                   u2Sub(makeId("PROJ"), map.projection),
-                  u2Sub(makeId("AXIS"), map.axis),
+                  u2Sub(makeId("AXIS"), map.imageAxis.value_or(map.axis)),
                   vxSub(makeId("IMAG"), map.clip),
                   wrap,
                   floatEnvSub(makeId("WRPW"), map.wrapWidth),

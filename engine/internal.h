@@ -1,0 +1,75 @@
+// What the engine's files share beside the public engine.h: where content made elsewhere
+// keeps its files, the image pipeline, and the LightWave surface mode.
+#pragma once
+
+#include "engine/engine.h"
+#include "objreader/objreader.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// ---- Content paths (contentpaths.cpp) ----
+
+// The folder part of path ("" when it has none).
+std::string folderOf(const std::string& path);
+
+// The places to try, in order, for a path written in a file of folder (both with forward
+// slashes) that does not exist as written: the path without drive prefix and leading
+// slashes; each tail of it (leading folders dropped one at a time) under folder, then under
+// each parent of folder up to the working directory; and, with imagesFolder, the file name
+// under "IMAGES/". A fixed, bounded list that never leaves the working directory's tree.
+std::vector<std::string> contentCandidates(const std::string& written, const std::string& folder,
+                                           bool imagesFolder);
+
+// The first of contentCandidates(written, folder, false) that exists (also in other letter
+// cases), as listed; empty when none does.
+std::string findContentFile(const std::string& written, const std::string& folder);
+
+// ---- Image pipeline (images.cpp) ----
+
+// What one import has found of its images: path as written -> path used ("" when none).
+struct ImageSearch {
+    std::map<std::string, std::string> found;
+};
+
+// 24 bits (3 bytes) or 32 bits (4 bytes) per pixel, bytes in memory order red, green, blue
+// (and alpha); alphaMask is the layout's alpha mask.
+SDL_PixelFormat rgbLayout(int bytesPerPixel, Uint32 alphaMask);
+
+// IMG_Load of path as written, else of the path found in other letter cases. Null when both fail.
+SDL_Surface* loadImageFile(const std::string& path);
+
+// The clip's file name; Model keeps it in the field of the clip's source kind.
+const char* clipFileName(const ModelClip& clip);
+
+// The image of a clip named written in the object file at objectPath: the path as written,
+// then in other letter cases, then the candidate places. A substitution is logged once per
+// image and import. Null when every place fails (nothing is logged then).
+SDL_Surface* readTextureImage(const std::string& written, const std::string& objectPath, ImageSearch& search);
+
+// The back buffer as it stands, bottom row first, in the frame's true colours.
+SDL_Surface* grabFrameBuffer(const SDL_Surface* display);
+
+// The image halved (each side rounded up, texels averaged) until neither side exceeds limit;
+// takes the image, returns it or its reduction (null when memory runs out). Images in the
+// 3- or 4-byte upload layout.
+SDL_Surface* fitTextureLimit(SDL_Surface* image, int limit);
+
+// Converts the image to the upload layout of entry's mode (marking black texels, reducing a
+// screen grab, halving an image larger than GL takes) and uploads it into entry's texture.
+// False when the conversion fails; width and height receive the uploaded size.
+bool uploadSurfaceImage(SceneSurface& entry, SDL_Surface* image, bool screenGrab, int& width, int& height);
+
+// ---- LightWave surface mode (lightwavesurfaces.cpp, lightwavelists.cpp) ----
+
+// Sets entry's material from the surface's own values. imageOpacity is the opacity of the
+// image layer the entry shows (0 when it shows none).
+void setLightWaveMaterial(SceneSurface& entry, const ModelSurface& surface, float imageOpacity);
+
+// LightWave's default surface (grey 200/255, diffuse 1.0), for polygons without a surface.
+const SceneSurface& lightwaveDefaultSurface();
+
+// Scene::buildDisplayLists in the LightWave surface mode: per object entry, one list of its
+// opaque polygons (objectListBase + i) and one of its blended ones (blendListBase + i).
+void buildLightWaveLists(Scene& scene);
