@@ -57,18 +57,15 @@ void fillSegment(MotionKey* keys, GapFill& fill, int j)
         angleStep[c] = (keys[j].angles[c] - fill.angles[c]) / span;
     }
     if (fill.fillIndex == j) {
+        // Entry 0 as a key, or a key on each entry from entry 0 on: the key keeps its own
+        // values, the next segment is spread from the entry after it (so entries 0 and 1 both
+        // hold key 0 when entry 1 is not a key, as animation files made for the show expect),
+        // and it starts from this key. (Starting from key 0's values would ramp the next gap
+        // from key 0 and overwrite the keys on the entries after it.)
         keys[j].hasTarget = fill.targetFlag;
-        if (j == 0) {
-            // Entry 0 as a key keeps its values, and entry 1 repeats them: the first segment
-            // is spread from entry 1 on, as animation files made for the show expect.
-            fill.fillIndex = 1;
-            return;
-        }
-        // A key at entry 1 right after the one at entry 0: the next segment starts from it.
-        // (Keeping key 0's running values here would ramp the next segment from key 0 and
-        // overwrite the keys that follow on consecutive entries.)
         copy3(fill.position, keys[j].position);
         copy3(fill.angles, keys[j].angles);
+        fill.fillIndex = j + 1;
         return;
     }
     for (int i = fill.fillIndex; i < j; ++i) {

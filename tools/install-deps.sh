@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev llvm
   libsdl1.2-compat-dev libsdl-image1.2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
-  libopenmpt-dev openmpt123 zlib1g-dev
+  libopenmpt-dev openmpt123
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox
   libpng-dev libegl1 ffmpeg
   lintian

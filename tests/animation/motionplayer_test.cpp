@@ -57,11 +57,11 @@ TEST_F(MotionPlayerTest, FillGapsInterpolatesBetweenKeys)
         {"keys at 5 and 10", {{5, 5}, {10, 10}}, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2},
         {"entries after the last key are not touched", {{0, 4}, {2, 6}}, 4, {4, 4, 6, 0, 0}, 2},
         {"three keys", {{0, 0}, {2, 4}, {4, 0}}, 4, {0, 0, 4, 2, 0}, 3},
-        // Keys on consecutive entries from 0: each keeps its value and the gap after them
-        // ramps from the last of them.
-        {"keys at 0 and 1, then a gap", {{0, 0}, {1, 3}, {4, 9}}, 4, {0, 3, 5, 7, 9}, 3},
-        {"keys at 0, 1 and 2, then a gap", {{0, 0}, {1, 1}, {2, 2}, {5, 8}}, 5, {0, 1, 2, 4, 6, 8}, 4},
-        {"a key on every entry", {{0, 5}, {1, 6}, {2, 4}, {3, 7}}, 3, {5, 6, 4, 7}, 4},
+        // Keys on consecutive entries from 0 keep their exact values; the gap after them ramps
+        // from the last of them, spread from the entry after it as after a lone key 0.
+        {"keys at 0 and 1, then a gap", {{0, 0}, {1, 3}, {4, 9}}, 4, {0, 3, 3, 6, 9}, 3},
+        {"keys at 0, 1 and 2, then a gap", {{0, 0}, {1, 1}, {2, 2}, {5, 8}}, 5, {0, 1, 2, 2, 5, 8}, 4},
+        {"a key on every entry", {{0, 5}, {1, 6.1f}, {2, 4.3f}, {3, 7.7f}}, 3, {5, 6.1f, 4.3f, 7.7f}, 4},
     };
     for (const Case& c : cases) {
         player.resizeKeys(0);
