@@ -279,12 +279,18 @@ TEST_F(Written, OrbitAroundTheObjectsOfASceneFile)
 {
     const std::string other = folder + "/other.lwo";
     writeColouredBoxes(other, {{{-8, 0, 0}, {-7, 1, 1}, 20, 200, 20}});
+    // Both layouts: "LoadObject" (5.x) and "LoadObjectLayer" with item ids (6.x and later).
     writeTextFile(folder + "/objects.lws", legacyScene({box, other}, {{{0, 0, -5}, 0}}));
-    CommandRun run = zofcam("orbit " + folder + "/objects.lws " + folder + "/objects.zof --seconds 1");
-    ASSERT_EQ(run.status, 0) << run.err;
+    writeTextFile(folder + "/layers.lws", channelScene({box, other}, restingChannels(0, 0, -5)));
     OrbitOptions options;
     options.seconds = 1;
-    expectReadBack(folder + "/objects.zof", orbitCameras({{-8, -1, 0}, {6, 3, 4}}, options));
+    for (const char* scene : {"objects", "layers"}) {
+        SCOPED_TRACE(scene);
+        const std::string zof = folder + "/" + scene + ".zof";
+        CommandRun run = zofcam("orbit " + folder + "/" + scene + ".lws " + zof + " --seconds 1");
+        ASSERT_EQ(run.status, 0) << run.err;
+        expectReadBack(zof, orbitCameras({{-8, -1, 0}, {6, 3, 4}}, options));
+    }
 }
 
 TEST_F(Written, APreviewWithoutObjectsSaysSo)
