@@ -1,6 +1,9 @@
 // The SDL display surface with its OpenGL context: opened once by the show, released at the end.
 #include "platform/platform.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -10,6 +13,18 @@ SDL_Surface* screenSurface = nullptr;
 namespace {
 
 bool sdlStarted = false;
+bool driverChosenByUser = false;
+
+// SDL moves on to a driver that draws nowhere when it cannot reach a display; a show nobody can
+// see would then run as if all were well. Those drivers count only when the user asked for one
+// of them (SDL_VIDEODRIVER, read by SDL itself; the recorder draws off screen on purpose).
+bool drawsInAWindow()
+{
+    char name[64] = "";
+    if (!SDL_VideoDriverName(name, sizeof name))
+        return false;
+    return std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0;
+}
 
 // The software GL driver allocates and frees hundreds of 64 KiB blocks every frame. By default
 // the C library gives the freed top of the heap back to the system each time, and every frame
@@ -30,6 +45,7 @@ SDL_Surface* openVideo(int width, int height, int depth, int fullscreen, int ope
 {
     if (!sdlStarted) {
         keepFreedHeapMemory();
+        driverChosenByUser = std::getenv("SDL_VIDEODRIVER") != nullptr;
         if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
             fatalError("Init Librairie SDL Impossible");
         sdlStarted = true;
@@ -44,7 +60,7 @@ SDL_Surface* openVideo(int width, int height, int depth, int fullscreen, int ope
     if (opengl == 1)
         flags |= SDL_OPENGL;
     screenSurface = SDL_SetVideoMode(width, height, depth, flags);
-    if (!screenSurface)
+    if (!screenSurface || (!driverChosenByUser && !drawsInAWindow()))
         fatalError("Ouverture Ecran Impossible");
     return screenSurface;
 }

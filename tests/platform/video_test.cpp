@@ -56,15 +56,51 @@ TEST(Video, CountsFlagsAsTrueOnlyWhenTheyEqualOne)
 
 TEST(Video, NoDisplayEndsThroughTheFatalBox)
 {
+    struct Case {
+        const char* name;
+        const char* display;  // null: no DISPLAY at all
+        const char* driver;   // SDL_VIDEODRIVER, null when not set
+        const char* output;
+        int status;
+    };
+    const Case cases[] = {
+        // SDL cannot start the driver asked for.
+        {"x11 asked for, no display", nullptr, "x11", "Init Librairie SDL Impossible [OveltTools Error]\n", 255},
+        // SDL would fall back to a driver that draws nowhere: the show must not run unseen.
+        {"no display", nullptr, nullptr, "Ouverture Ecran Impossible [OveltTools Error]\n", 255},
+        {"a display that does not answer", ":77", nullptr, "Ouverture Ecran Impossible [OveltTools Error]\n", 255},
+    };
+    for (const Case& c : cases) {
+        ChildRun run = startChild([&] {
+            if (c.display)
+                setenv("DISPLAY", c.display, 1);
+            else
+                unsetenv("DISPLAY");
+            if (c.driver)
+                setenv("SDL_VIDEODRIVER", c.driver, 1);
+            else
+                unsetenv("SDL_VIDEODRIVER");
+            openVideo(640, 480, 0, 0, 1);
+            std::printf("not reached\n");
+        });
+        std::string output;
+        EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), c.status) << c.name;
+        EXPECT_EQ(output, c.output) << c.name;
+    }
+}
+
+TEST(Video, AnOffScreenDriverAskedForByTheUserIsKept)
+{
     ChildRun run = startChild([] {
         unsetenv("DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        openVideo(640, 480, 0, 0, 1);
-        std::printf("not reached\n");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_Surface* surface = openVideo(640, 480, 0, 0, 1);
+        std::printf("%d %d\n", surface->w, (surface->flags & SDL_OPENGL) != 0);
+        SDL_Quit();
     });
     std::string output;
-    EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), 255);
-    EXPECT_EQ(output, "Init Librairie SDL Impossible [OveltTools Error]\n");
+    EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), 0);
+    EXPECT_EQ(output, "640 1\n");
 }
 
 }  // namespace
