@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,9 +20,19 @@ struct ScriptRun {
     double seconds = 0;
 };
 
+// The frame probe keeps the GL driver loaded until the show ends, so that a sanitizer build of
+// the show can name (and the suppressions skip) the driver's own blocks, as in the harness.
+std::string sanitizerEnvironment()
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS='") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0' " +
+           "LSAN_OPTIONS='print_suppressions=0:suppressions=" + ZELVA_LSAN_SUPPRESSIONS + "' LD_PRELOAD='" +
+           ZELVA_FRAME_PROBE + "' ";
+}
+
 ScriptRun runScript(const std::string& outDir, const std::string& showDir, const std::string& environment)
 {
-    const std::string command = environment + " '" + std::string(ZELVA_SOURCE_DIR) + "/tools/show-headless.sh' '" +
+    const std::string command = sanitizerEnvironment() + environment + " '" + std::string(ZELVA_SOURCE_DIR) + "/tools/show-headless.sh' '" +
                                 outDir + "' '" + showDir + "' '" + ZELVANORE_BINARY + "' 2>&1";
     ScriptRun run;
     const auto start = std::chrono::steady_clock::now();
