@@ -1,6 +1,7 @@
 // The night city: a street-grid ground, textured buildings, neon signs and a sky of eight walls.
 #include "city.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -73,6 +74,40 @@ FacadeTags facadeSurfaces(lwo::Object& object, ShowFiles& files)
     return tags;
 }
 
+// Where a wall stands: the x or z of its plane.
+float wallPlane(const Building& b, int axis, int facing)
+{
+    if (axis == 0)
+        return facing < 0 ? b.min.x : b.max.x;
+    return facing < 0 ? b.min.z : b.max.z;
+}
+
+// The height up to which a neighbour built against the wall hides it (the building's own foot
+// when none does). Buildings that share a lot share whole walls: the covered part is shut in
+// between the two and cannot be seen from anywhere, so it is left out.
+float wallHiddenUpTo(const Building& b, int axis, int facing, const std::vector<Building>& all)
+{
+    const float plane = wallPlane(b, axis, facing);
+    const float from = axis == 0 ? b.min.z : b.min.x, to = axis == 0 ? b.max.z : b.max.x;
+    float hidden = b.min.y;
+    for (const Building& n : all) {
+        const float nFrom = axis == 0 ? n.min.z : n.min.x, nTo = axis == 0 ? n.max.z : n.max.x;
+        if (&n == &b || wallPlane(n, axis, -facing) != plane || nFrom > from || nTo < to || n.min.y > b.min.y)
+            continue;
+        hidden = std::max(hidden, std::min(n.max.y, b.max.y));
+    }
+    return hidden;
+}
+
+void addVisibleWalls(lwo::Layer& layer, const Building& b, int axis, uint32_t tag, const std::vector<Building>& all)
+{
+    for (int facing : {-1, 1}) {
+        const float bottom = wallHiddenUpTo(b, axis, facing, all);
+        if (bottom < b.max.y)
+            addBlockWall(layer, b.min, b.max, axis, facing, bottom, tag);
+    }
+}
+
 lwo::Layer buildingLayer(lwo::Object& object, ShowFiles& files, const CityLayout& city)
 {
     FacadeTags tags = facadeSurfaces(object, files);
@@ -83,13 +118,13 @@ lwo::Layer buildingLayer(lwo::Object& object, ShowFiles& files, const CityLayout
     for (int s = 0; s < kFacadeStyleCount; ++s) {
         for (const Building& b : city.buildings)
             if (b.style == s)
-                addBlockPart(layer, b.min, b.max, BlockPart::XWalls, tags.shaded[s]);
+                addVisibleWalls(layer, b, 0, tags.shaded[s], city.buildings);
         for (const Building& b : city.buildings)
             if (b.style == s)
-                addBlockPart(layer, b.min, b.max, BlockPart::ZWalls, tags.lit[s]);
+                addVisibleWalls(layer, b, 2, tags.lit[s], city.buildings);
     }
     for (const Building& b : city.buildings)
-        addBlockPart(layer, b.min, b.max, BlockPart::Top, tags.roof);
+        addBlockTop(layer, b.min, b.max, tags.roof);
     return layer;
 }
 
@@ -142,13 +177,16 @@ lwo::Layer skyLayer(lwo::Object& object, ShowFiles& files)
         float extent = facesX ? std::fabs(b.z - a.z) : std::fabs(b.x - a.x);
         Vec3 size = facesX ? Vec3{1, height, extent} : Vec3{extent, height, 1};
         char name[32];
-        std::snprintf(name, sizeof name, "Sky%dblackbg", k + 1);
+        // Not "blackbg": the sky is drawn last, behind everything, so its black needs no
+        // transparency, and without the alpha test the renderer drops the sky hidden behind
+        // the city before texturing it.
+        std::snprintf(name, sizeof name, "Sky%d", k + 1);
         uint32_t tag = addMappedSurface(object, name, panoramas[k % 2], kPlanar,
                                         facesX ? kAxisX : kAxisZ, center, size, 0.8f);
         addPanel(layer, a, b - a, {0, height, 0}, center * -1.0f, tag);
     }
     uint32_t stars = addImageClip(object, files, "IMAGES/ville/stars.bmp", starCap());
-    uint32_t capTag = addMappedSurface(object, "SkyCapblackbg", stars, kPlanar, kAxisY, {},
+    uint32_t capTag = addMappedSurface(object, "SkyCap", stars, kPlanar, kAxisY, {},
                                        {300, 300, 300});
     std::vector<Vec3> cap;
     for (int k = 0; k < 8; ++k)

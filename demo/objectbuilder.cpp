@@ -43,22 +43,21 @@ void addPanel(lwo::Layer& layer, Vec3 corner, Vec3 a, Vec3 b, Vec3 outward, uint
     addFacingPolygon(layer, {corner, corner + a, corner + a + b, corner + b}, outward, tag);
 }
 
-void addBlockPart(lwo::Layer& layer, Vec3 min, Vec3 max, BlockPart part, uint32_t tag)
+void addBlockWall(lwo::Layer& layer, Vec3 min, Vec3 max, int axis, int facing, float bottom, uint32_t tag)
+{
+    Vec3 corner = min;
+    corner.y = bottom;
+    Vec3 dx{max.x - min.x, 0, 0}, dy{0, max.y - bottom, 0}, dz{0, 0, max.z - min.z};
+    if (axis == 0)
+        addPanel(layer, facing < 0 ? corner : corner + dx, dy, dz, {float(facing), 0, 0}, tag);
+    else
+        addPanel(layer, facing < 0 ? corner : corner + dz, dx, dy, {0, 0, float(facing)}, tag);
+}
+
+void addBlockTop(lwo::Layer& layer, Vec3 min, Vec3 max, uint32_t tag)
 {
     Vec3 dx{max.x - min.x, 0, 0}, dy{0, max.y - min.y, 0}, dz{0, 0, max.z - min.z};
-    switch (part) {
-    case BlockPart::XWalls:
-        addPanel(layer, min, dy, dz, {-1, 0, 0}, tag);
-        addPanel(layer, min + dx, dy, dz, {1, 0, 0}, tag);
-        break;
-    case BlockPart::ZWalls:
-        addPanel(layer, min, dx, dy, {0, 0, -1}, tag);
-        addPanel(layer, min + dz, dx, dy, {0, 0, 1}, tag);
-        break;
-    case BlockPart::Top:
-        addPanel(layer, min + dy, dx, dz, {0, 1, 0}, tag);
-        break;
-    }
+    addPanel(layer, min + dy, dx, dz, {0, 1, 0}, tag);
 }
 
 uint32_t addImageClip(lwo::Object& object, ShowFiles& files, const std::string& path,

@@ -20,9 +20,11 @@ void addFacingPolygonOnPoints(lwo::Layer& layer, std::vector<uint32_t> corners, 
 // A rectangle from `corner` spanned by the edges a and b, facing `outward`.
 void addPanel(lwo::Layer& layer, Vec3 corner, Vec3 a, Vec3 b, Vec3 outward, uint32_t tag);
 
-// The parts of an open box: its two walls facing x, its two walls facing z, its top.
-enum class BlockPart { XWalls, ZWalls, Top };
-void addBlockPart(lwo::Layer& layer, Vec3 min, Vec3 max, BlockPart part, uint32_t tag);
+// One wall of an open box from height `bottom` up to its top: axis 0 for the walls facing -x or
+// +x, 2 for those facing -z or +z; facing -1 or +1.
+void addBlockWall(lwo::Layer& layer, Vec3 min, Vec3 max, int axis, int facing, float bottom, uint32_t tag);
+// The top of an open box.
+void addBlockTop(lwo::Layer& layer, Vec3 min, Vec3 max, uint32_t tag);
 
 // Writes the image as a BMP file of the show and adds a still clip naming it; returns the
 // clip's index.

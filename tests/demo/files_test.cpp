@@ -128,8 +128,8 @@ TEST_F(ShowDirectory, ObjectsLoadWithTheirLayersAndTexturedSurfaces)
 {
     const ExpectedObject cases[] = {
         {"IMAGES/ville-zelvanore.lwo", {"Buildings", "Ground", "Neon", "Sky"},
-         {"Ground", "FacadeGlass", "FacadeBrickShade", "Roof", "Signneonlight00", "Sky1blackbg",
-          "SkyCapblackbg", "Moonlight"}},
+         {"Ground", "FacadeGlass", "FacadeBrickShade", "Roof", "Signneonlight00", "Sky1",
+          "SkyCap", "Moonlight"}},
         {"IMAGES/telephone2.lwo", {"PhoneBody", "PhoneKeys", "Antenna", "Backdrop"},
          {"PhoneMetal", "PhoneFront", "Phonescreenshoot", "PhoneLogolight", "PhoneKeys",
           "PhoneCallKey", "PhoneEndKey"}},
