@@ -3,6 +3,7 @@
 // Reports the list build time, frames per second, and the share of frame time spent in our
 // own code outside GL. Usage: bench_engine [triangles] [frames]
 #include "engine/engine.h"
+#include "platform/platform.h"
 
 #include <GL/glu.h>
 #include <SDL.h>
@@ -109,10 +110,9 @@ int main(int argc, char** argv)
     int frames = argc > 2 ? std::atoi(argv[2]) : 60;
     if (triangles < 2 || frames < 1)
         return 2;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(640, 480, 0, SDL_OPENGL)) {
-        std::printf("bench_engine: no display: %s\n", SDL_GetError());
-        return 1;
-    }
+    // The show's own window (and the show's memory settings for the GL driver); without a
+    // display it ends through the show's "Ouverture Ecran Impossible".
+    openVideo(640, 480, 0, 0, 1);
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     // Eight entries, as a show object of several layers would give.
