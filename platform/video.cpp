@@ -1,6 +1,7 @@
 // The SDL display surface with its OpenGL context: opened once by the show, released at the end.
 #include "platform/platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +25,18 @@ bool drawsInAWindow()
     if (!SDL_VideoDriverName(name, sizeof name))
         return false;
     return std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0;
+}
+
+// The box says only that the screen could not be opened; the reason SDL gives goes to the log.
+void logVideoFailure(const SDL_Surface* surface)
+{
+    char name[64] = "";
+    if (!SDL_VideoDriverName(name, sizeof name))
+        std::strcpy(name, "none");
+    if (!surface)
+        std::fprintf(stderr, "SDL: %s (video driver %s)\n", SDL_GetError(), name);
+    else
+        std::fprintf(stderr, "SDL: no display reached, video driver %s draws nowhere\n", name);
 }
 
 // The software GL driver allocates and frees hundreds of 64 KiB blocks every frame. By default
@@ -60,8 +73,10 @@ SDL_Surface* openVideo(int width, int height, int depth, int fullscreen, int ope
     if (opengl == 1)
         flags |= SDL_OPENGL;
     screenSurface = SDL_SetVideoMode(width, height, depth, flags);
-    if (!screenSurface || (!driverChosenByUser && !drawsInAWindow()))
+    if (!screenSurface || (!driverChosenByUser && !drawsInAWindow())) {
+        logVideoFailure(screenSurface);
         fatalError("Ouverture Ecran Impossible");
+    }
     return screenSurface;
 }
 

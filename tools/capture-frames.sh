@@ -37,7 +37,7 @@ run() {
 }
 if [ "${CAPTURE_INNER:-}" = 1 ]; then run; exit 0; fi
 # Run again under a virtual X server of its own (functions do not cross xvfb-run's shell).
-CAPTURE_INNER=1 xvfb-run -a -s "-screen 0 640x480x24" "$0" "$@"
+CAPTURE_INNER=1 xvfb-run -a -s "-screen 0 640x480x24 -noreset" "$0" "$@"
 missing=0
 for n in $(tr ',' ' ' <<<"$frames"); do
   [ -s "$out/frame-$n.ppm" ] || { echo "frame $n was not captured" >&2; missing=1; }

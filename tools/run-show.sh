@@ -14,6 +14,6 @@ else
   # Something to watch and hear: the city, the telephone and 26 s of the text pages, where F2
   # changes the music at 45 s (the demo's text phase starts at 34 s). The recorder needs no
   # display where EGL gives it an off-screen context; Xvfb covers the other case.
-  (cd build/disk && xvfb-run -a -s "-screen 0 640x480x24" \
+  (cd build/disk && xvfb-run -a -s "-screen 0 640x480x24 -noreset" \
      ../zelvanore-record --keys "45:F2" --seconds 60 ../headless-run/show.mp4)
 fi

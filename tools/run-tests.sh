@@ -7,9 +7,10 @@ cd "$(dirname "$0")/.."
 fuzz_seconds=${FUZZ_SECONDS:-60}
 jobs=$(nproc)
 
-# Tests open GL windows: give them a virtual X server when there is no display.
+# Tests open GL windows: give them a virtual X server when there is no display. -noreset: the
+# server must not start over when its last client leaves while the next test connects.
 run_with_display() {
-  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; fi
 }
 
 export LIBGL_ALWAYS_SOFTWARE=1

@@ -15,7 +15,9 @@ extern char** environ;
 class PrivateDisplay {
 public:
     // Starts Xvfb on a free display number (chosen by the server itself) and points DISPLAY
-    // of this process, and so of every command it starts, at it.
+    // of this process, and so of every command it starts, at it. Without -noreset the server
+    // starts over each time its last client leaves (a window search, say), and drops a client
+    // that connects meanwhile: the show would then find no display.
     PrivateDisplay()
     {
         const char* old = std::getenv("DISPLAY");
@@ -31,7 +33,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
         char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
                         const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1280x1024x24"),
-                        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+                        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), const_cast<char*>("-noreset"),
+                        nullptr};
         if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
