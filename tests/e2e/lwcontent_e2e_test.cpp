@@ -1,7 +1,7 @@
 // The real show on a LightWave content folder made on Windows (Objects/, Images/, Scenes/,
 // names in other letter cases, drive paths), with <lightwave_surfaces> ON.
 #include "tests/e2e/showharness.h"
-#include "tests/platform/privatedisplay.h"
+#include "tests/e2e/showtest.h"
 #include "tools/lwowriter/lwowriter.h"
 
 #include <gtest/gtest.h>
@@ -100,19 +100,7 @@ const char kTowerScene[] = "LWSC\n5\n\nFirstFrame 1\nLastFrame 60\n\n"
                            "ObjectMotion\nNumChannels 1\nChannel 0\n{ Envelope\n  1\n"
                            "  Key 0 0 0 0 0 0 0 0 0\n  Behaviors 1 1\n}\n";
 
-class ContentFolderShow : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!display.ready())
-            GTEST_SKIP() << "needs Xvfb";
-    }
-    void TearDown() override { stopShow(process); }
-
-    PrivateDisplay display;
-    ShowFolder folder;
-    ShowProcess process;
-};
+class ContentFolderShow : public PrivateShowTest {};
 
 TEST_F(ContentFolderShow, AWindowsContentFolderShowsLitTexturedAndUvMappedWithReadableText)
 {

@@ -1,7 +1,7 @@
 // The real show, run in a folder of fixtures under the X server: its phases, keys, log,
 // exit status and frames.
 #include "tests/e2e/showharness.h"
-#include "tests/platform/privatedisplay.h"
+#include "tests/e2e/showtest.h"
 
 #include <gtest/gtest.h>
 
@@ -72,19 +72,7 @@ void writeBuiltInFixtures(const ShowFolder& folder, int villeLastFrame, int vill
     folder.write("IMAGES/text-zelvanore.txt", "<Pages> 1 <Lines> 3 <Text> \"AB\" <Text> \"\" <Text> \"AB\"\n");
 }
 
-class Show : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!display.ready())
-            GTEST_SKIP() << "needs Xvfb";
-    }
-    void TearDown() override { stopShow(process); }
-
-    PrivateDisplay display;
-    ShowFolder folder;
-    ShowProcess process;
-};
+class Show : public PrivateShowTest {};
 
 TEST_F(Show, RunsOnBuiltInPathsWithoutConfigurationWindowedThroughItsThreePhases)
 {

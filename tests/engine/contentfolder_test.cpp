@@ -1,6 +1,7 @@
 // Content made on another machine: the candidate places of a path, texture images, objects
 // and scene files found there or under other letter cases, and LightWave 6 scene files.
 #include "engine/internal.h"
+#include "tests/engine/sceneloadtest.h"
 #include "tests/engine/testsupport.h"
 #include "tools/lwowriter/lwowriter.h"
 
@@ -74,23 +75,7 @@ std::vector<std::uint8_t> solid(int w, int h, std::uint8_t r, std::uint8_t g, st
     return rgb;
 }
 
-class ContentFolderTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        openTestWindow();
-        scene = std::make_unique<Scene>();
-    }
-    std::string load(const std::string& path, bool expected = true)
-    {
-        startCapture();
-        bool result = scene->loadFile(path.c_str());
-        std::string log = stopCapture();
-        EXPECT_EQ(result, expected) << log;
-        return log;
-    }
-    std::unique_ptr<Scene> scene;
-};
+class ContentFolderTest : public SceneLoadTest {};
 
 bool hasLine(const std::string& log, const std::string& line)
 {

@@ -1,6 +1,7 @@
 // Object import: entries per layer, surfaces with their modes and textures, screen grabs,
 // and an imported object drawn through its display lists.
 #include "engine/engine.h"
+#include "tests/engine/sceneloadtest.h"
 #include "tests/engine/testsupport.h"
 #include "tools/lwowriter/lwowriter.h"
 
@@ -59,23 +60,7 @@ std::vector<std::uint8_t> textureTexels(GLuint name, GLenum format, int& w, int&
     return texels;
 }
 
-class ImportTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        openTestWindow();
-        scene = std::make_unique<Scene>();
-    }
-    std::string load(const std::string& path, bool expected = true)
-    {
-        startCapture();
-        bool result = scene->loadFile(path.c_str());
-        std::string log = stopCapture();
-        EXPECT_EQ(result, expected) << log;
-        return log;
-    }
-    std::unique_ptr<Scene> scene;
-};
+class ImportTest : public SceneLoadTest {};
 
 TEST_F(ImportTest, EachLayerBecomesAnEntryNamedAfterTheFileOrItsLayer)
 {
