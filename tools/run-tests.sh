@@ -32,16 +32,19 @@ echo "== fuzz build (clang, libFuzzer, ASan + UBSan + LeakSanitizer)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVA_FUZZ=ON
 cmake --build build-fuzz -j"$jobs"
 shopt -s nullglob
-for target in build-fuzz/fuzz_*; do
-  name=${target#build-fuzz/fuzz_}
-  corpus=build-fuzz/fuzz-corpus/$name
+# Absolute paths: a target may work in a folder of its own (the texture lookup does), and its
+# corpus and any crash input must still land in build-fuzz/.
+fuzz_dir=$PWD/build-fuzz
+for target in "$fuzz_dir"/fuzz_*; do
+  name=${target#"$fuzz_dir"/fuzz_}
+  corpus=$fuzz_dir/fuzz-corpus/$name
   mkdir -p "$corpus"
   seeds=()
-  [ -d build-fuzz/fuzz-seeds/$name ] && seeds=(build-fuzz/fuzz-seeds/$name)
+  [ -d "$fuzz_dir/fuzz-seeds/$name" ] && seeds=("$fuzz_dir/fuzz-seeds/$name")
   echo "-- fuzzing $name for ${fuzz_seconds}s"
-  log=build-fuzz/fuzz-$name.log
+  log=$fuzz_dir/fuzz-$name.log
   if ! run_with_display "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
-       -print_final_stats=1 "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+       -print_final_stats=1 -artifact_prefix="$fuzz_dir/crash-$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzz target $name found a fault"
     exit 1
