@@ -3,7 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -16,27 +16,32 @@ namespace {
 bool sdlStarted = false;
 bool driverChosenByUser = false;
 
+// The name of SDL's video driver, "none" before one is running.
+std::string videoDriverName()
+{
+    char name[64] = "";
+    if (!SDL_VideoDriverName(name, sizeof name))
+        return "none";
+    return name;
+}
+
 // SDL moves on to a driver that draws nowhere when it cannot reach a display; a show nobody can
 // see would then run as if all were well. Those drivers count only when the user asked for one
 // of them (SDL_VIDEODRIVER, read by SDL itself; the recorder draws off screen on purpose).
 bool drawsInAWindow()
 {
-    char name[64] = "";
-    if (!SDL_VideoDriverName(name, sizeof name))
-        return false;
-    return std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0;
+    const std::string name = videoDriverName();
+    return name != "none" && name != "offscreen" && name != "dummy";
 }
 
 // The box says only that the screen could not be opened; the reason SDL gives goes to the log.
 void logVideoFailure(const SDL_Surface* surface)
 {
-    char name[64] = "";
-    if (!SDL_VideoDriverName(name, sizeof name))
-        std::strcpy(name, "none");
+    const std::string name = videoDriverName();
     if (!surface)
-        std::fprintf(stderr, "SDL: %s (video driver %s)\n", SDL_GetError(), name);
+        std::fprintf(stderr, "SDL: %s (video driver %s)\n", SDL_GetError(), name.c_str());
     else
-        std::fprintf(stderr, "SDL: no display reached, video driver %s draws nowhere\n", name);
+        std::fprintf(stderr, "SDL: no display reached, video driver %s draws nowhere\n", name.c_str());
 }
 
 // The software GL driver allocates and frees hundreds of 64 KiB blocks every frame. By default

@@ -1,5 +1,7 @@
 // The headless run script (the README's first command on a machine without a display): it
 // reports a show that ends early and exits non-zero, and leaves frames, log and audio of the demo.
+#include "tests/e2e/showharness.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -20,14 +22,16 @@ struct ScriptRun {
     double seconds = 0;
 };
 
-// The frame probe keeps the GL driver loaded until the show ends, so that a sanitizer build of
-// the show can name (and the suppressions skip) the driver's own blocks, as in the harness.
+// The probe's settings as shell assignments before the script, so that a sanitizer build of
+// the show runs as under the harness.
 std::string sanitizerEnvironment()
 {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS='") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0' " +
-           "LSAN_OPTIONS='print_suppressions=0:suppressions=" + ZELVA_LSAN_SUPPRESSIONS + "' LD_PRELOAD='" +
-           ZELVA_FRAME_PROBE + "' ";
+    std::string assignments;
+    for (const std::string& entry : probeSettings()) {
+        const size_t equals = entry.find('=');
+        assignments += entry.substr(0, equals) + "='" + entry.substr(equals + 1) + "' ";
+    }
+    return assignments;
 }
 
 ScriptRun runScript(const std::string& outDir, const std::string& showDir, const std::string& environment)

@@ -55,22 +55,15 @@ void setVariable(std::vector<std::string>& env, const std::string& entry)
     env.push_back(entry);
 }
 
-// The show's environment: the test's own, the frame probe preloaded, ASan told that the
-// probe may come before its runtime in the library list, a silent audio driver unless one
-// is chosen, and finally the caller's entries.
+// The show's environment: the test's own and the probe's settings, the probe told where to
+// write, a silent audio driver unless one is chosen, and finally the caller's entries.
 std::vector<std::string> showEnvironment(const ShowFolder& folder, const std::vector<long>& captures,
                                          const std::vector<std::string>& extraEnv)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
+    std::vector<std::string> env = probedEnvironment({});
     std::string list;
     for (long frame : captures)
         list += (list.empty() ? "" : ",") + std::to_string(frame);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    setVariable(env, std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
-    setVariable(env, std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + ZELVA_LSAN_SUPPRESSIONS);
-    setVariable(env, std::string("LD_PRELOAD=") + ZELVA_FRAME_PROBE);
     setVariable(env, "ZELVA_PROBE_LOG=" + folder.file("probe.txt"));
     setVariable(env, "ZELVA_PROBE_DIR=" + folder.path);
     setVariable(env, "ZELVA_PROBE_CAPTURE=" + list);
@@ -90,6 +83,26 @@ void noteIn(const std::string& folder, const std::string& text)
 }
 
 }  // namespace
+
+std::vector<std::string> probeSettings()
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0",
+            std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + ZELVA_LSAN_SUPPRESSIONS,
+            std::string("LD_PRELOAD=") + ZELVA_FRAME_PROBE};
+}
+
+std::vector<std::string> probedEnvironment(const std::vector<std::string>& extraEnv)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    for (const std::string& entry : probeSettings())
+        setVariable(env, entry);
+    for (const std::string& entry : extraEnv)
+        setVariable(env, entry);
+    return env;
+}
 
 ShowFolder::ShowFolder()
 {

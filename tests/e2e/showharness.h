@@ -60,6 +60,15 @@ struct ShowProcess {
     std::chrono::steady_clock::time_point started;
 };
 
+// What a program needs to run under the frame probe ("NAME=value"): the probe preloaded, which
+// keeps the GL driver loaded to the end so that a sanitizer build can name (and the
+// suppressions skip) the driver's own blocks, and ASan told that the probe may come before
+// its runtime in the library list. The probe records nothing without its own variables.
+std::vector<std::string> probeSettings();
+// The test's own environment with probeSettings, then the entries of extraEnv, each replacing
+// the variable of its name.
+std::vector<std::string> probedEnvironment(const std::vector<std::string>& extraEnv);
+
 // Starts the show in folder with the frame probe; frames listed in captures are saved.
 // Entries of extraEnv ("NAME=value") replace the variables of the same name; without an
 // SDL_AUDIODRIVER of the test's own or in extraEnv, the show gets the dummy audio driver.

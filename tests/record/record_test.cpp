@@ -21,8 +21,6 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace {
 
 using std::chrono::seconds;
@@ -62,40 +60,10 @@ struct ScratchFolder {
     std::string file(const std::string& name) const { return path + "/" + name; }
 };
 
-// Replaces the entry of the same variable in env, or adds it.
-void setVariable(std::vector<std::string>& env, const std::string& entry)
-{
-    const std::string name = entry.substr(0, entry.find('=') + 1);
-    for (std::string& e : env) {
-        if (e.compare(0, name.size(), name) == 0) {
-            e = entry;
-            return;
-        }
-    }
-    env.push_back(entry);
-}
-
-// The test's environment with the sanitizer settings, then the caller's entries.
-std::vector<std::string> recorderEnvironment(const std::vector<std::string>& extraEnv)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    // The frame probe keeps the GL libraries loaded to the end, so that the suppressions can
-    // name their blocks; it records nothing without its own variables.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    setVariable(env, std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
-    setVariable(env, std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + ZELVA_LSAN_SUPPRESSIONS);
-    setVariable(env, std::string("LD_PRELOAD=") + ZELVA_FRAME_PROBE);
-    for (const std::string& entry : extraEnv)
-        setVariable(env, entry);
-    return env;
-}
-
 pid_t startRecorder(const std::string& folder, const std::vector<std::string>& arguments, const ScratchFolder& logs,
                     const std::vector<std::string>& extraEnv = {})
 {
-    std::vector<std::string> env = recorderEnvironment(extraEnv);
+    std::vector<std::string> env = probedEnvironment(extraEnv);
     std::vector<char*> envp;
     for (std::string& entry : env)
         envp.push_back(entry.data());
