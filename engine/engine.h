@@ -2,7 +2,7 @@
 // scene files, display lists, frame rendering and the bitmap font.
 #pragma once
 
-#include <SDL.h>
+#include "platform/platform.h"
 #include <GL/gl.h>
 
 #include <cstdint>

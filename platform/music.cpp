@@ -3,8 +3,7 @@
 
 #include "platform/platform.h"
 #include "platform/sound.h"
-
-#include <unistd.h>
+#include "platform/system.h"
 
 #include <string>
 
@@ -15,14 +14,10 @@ bool modulePlaying = false;
 SoundModule* playingModule = nullptr;
 SoundPlayHandle playHandle = 0;
 
-const size_t kDirectoryRoom = 1024;
-
 // Logs that path could not be played from the current directory (empty when it cannot be read).
 void warnUnplayable(const char* path)
 {
-    char directory[kDirectoryRoom];
-    if (!getcwd(directory, sizeof directory))
-        directory[0] = '\0';
+    const std::string directory = currentDirectory();
     // Built to size: path and directory are each up to 1,023 characters or more.
     std::string message = "Probleme de jouer le module :<";
     message += path ? path : "";

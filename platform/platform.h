@@ -3,7 +3,7 @@
 // music.h) the music player.
 #pragma once
 
-#include <SDL.h>
+#include "platform/sdl.h"
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -21,6 +21,23 @@ SDL_Surface* openVideo(int width, int height, int depth, int fullscreen, int ope
 
 // Releases screenSurface if there is one.
 void closeVideo();
+
+// ---- Start-up ----
+
+// What SDL 1.2's start-up layer did before the entry routine: on Windows, standard output and
+// standard error go to stdout.txt and stderr.txt beside the program (an empty one is removed at
+// exit); elsewhere nothing.
+void startLogFiles();
+
+// ---- Files written whole ----
+
+// Creates a new file named after pattern, whose last six characters ("XXXXXX") are replaced to
+// make the name unique, with the permissions an ordinary new file gets. Returns a descriptor
+// open for writing (binary), or -1 with errno set.
+int createTemporaryFile(std::string& pattern);
+
+// Renames from to to, replacing a file named to. False with errno set when it cannot.
+bool replaceFile(const char* from, const char* to);
 
 // ---- Diagnostics ----
 

@@ -1,7 +1,7 @@
 // Sound layer, output: the SDL audio device, its callback and the module it renders.
 #include "platform/soundlayer.h"
 
-#include <SDL.h>
+#include "platform/sdl.h"
 
 #include <cstring>
 

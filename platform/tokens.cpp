@@ -9,6 +9,17 @@ namespace {
 // Shared result buffer of readDelimited: 1023 characters and the terminating zero.
 char delimitedValue[1024];
 
+// True when the next character is a line feed (left to be read). A value that runs over a line
+// end keeps it as one LF whether the file ends its lines with LF or CR LF, as Windows' text mode
+// reads them.
+bool followedByLineFeed(FILE* file)
+{
+    const int next = std::fgetc(file);
+    if (next != EOF)
+        std::ungetc(next, file);
+    return next == '\n';
+}
+
 }  // namespace
 
 // A value longer than the buffer is cut; the rest of it is still consumed, so the stream
@@ -22,6 +33,8 @@ const char* readDelimited(FILE* file, const char* delimiter)
     }
     if (c != EOF) {
         while ((c = std::fgetc(file)) != EOF && c != quote) {
+            if (c == '\r' && followedByLineFeed(file))
+                continue;
             if (length < sizeof delimitedValue - 1)
                 delimitedValue[length++] = static_cast<char>(c);
         }

@@ -4,7 +4,6 @@
 
 #include "platform/platform.h"
 
-#include <SDL.h>
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "platform/platform.h"
 
-#include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <new>

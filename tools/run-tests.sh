@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the normal, the sanitizer (ASan + UBSan) and the fuzz (clang + libFuzzer) configurations,
-# runs every test of the first two and each fuzz target for FUZZ_SECONDS (default 60).
+# runs every test of the first two and each fuzz target for FUZZ_SECONDS (default 60); then
+# cross-builds the Windows programs and tests them under wine. Each stage reports its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,20 +16,30 @@ run_with_display() {
 
 export LIBGL_ALWAYS_SOFTWARE=1
 
-echo "== normal build"
+stage_started=$SECONDS
+stage_name=""
+stage() {
+  [ -n "$stage_name" ] && echo "== $stage_name: $((SECONDS - stage_started)) s"
+  stage_name=$1
+  stage_started=$SECONDS
+  echo "== $stage_name"
+}
+
+stage "normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-run_with_display ctest --test-dir build --output-on-failure -j"$jobs"
+# The Windows programs' tests (label windows) run in the Windows stage, once they are built.
+run_with_display ctest --test-dir build --output-on-failure -j"$jobs" -LE windows
 
-echo "== sanitizer build (ASan + UBSan)"
+stage "sanitizer build (ASan + UBSan)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELVA_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 # The system's SDL2, D-Bus and GL driver keep blocks until exit; only those leaks are suppressed.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=print_suppressions=0:suppressions=$PWD/tests/e2e/lsan.supp \
-  run_with_display ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  run_with_display ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE windows
 
-echo "== fuzz build (clang, libFuzzer, ASan + UBSan + LeakSanitizer)"
+stage "fuzz build (clang, libFuzzer, ASan + UBSan + LeakSanitizer)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVA_FUZZ=ON
 cmake --build build-fuzz -j"$jobs"
 shopt -s nullglob
@@ -51,4 +62,10 @@ for target in "$fuzz_dir"/fuzz_*; do
   fi
   tail -n 12 "$log"
 done
+
+stage "Windows build (mingw-w64; the libraries from Debian's sources, cached)"
+tools/build-windows.sh
+stage "Windows tests (wine)"
+run_with_display ctest --test-dir build --output-on-failure -L windows
+stage "done"
 echo "all checks passed"

@@ -73,6 +73,26 @@ TEST_F(ZofTest, AFileNamedInOtherLetterCasesIsReadUnderItsWrittenName)
     EXPECT_FLOAT_EQ(x(4), 4.0f);
 }
 
+TEST_F(ZofTest, ACrlfFileReadsLikeItsLfTwin)
+{
+    const std::string text = "Zuno_Object_File\n<anim_speed> 30\n<keyframe> 0 <pos> 0 1 2 <ang> 0 0 0\n"
+                             "<keyframe> 6 <pos> 6.5 1 2 <ang> 0 30 0\n";
+    std::string lfLog = load(scratchPath("lf.zof"), text);
+    const MotionKey lastLf = player.keys[6];
+    const int speedLf = player.animSpeed;
+    const float middleLf = x(3);
+    std::string crlfLog = load(scratchPath("crlf.zof"), withCrlf(text));
+    EXPECT_EQ(player.lastKey, 6);
+    EXPECT_EQ(speedLf, 30);
+    EXPECT_EQ(player.animSpeed, speedLf);
+    EXPECT_FLOAT_EQ(player.keys[6].position[0], lastLf.position[0]);
+    EXPECT_FLOAT_EQ(player.keys[6].position[2], 2.0f);
+    EXPECT_FLOAT_EQ(player.keys[6].angles[1], lastLf.angles[1]);
+    EXPECT_FLOAT_EQ(x(3), middleLf);
+    EXPECT_EQ(crlfLog.find('\r'), std::string::npos);
+    EXPECT_EQ(lfLog.find('\r'), std::string::npos);
+}
+
 TEST_F(ZofTest, TagCases)
 {
     struct Case {

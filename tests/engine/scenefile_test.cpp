@@ -217,6 +217,21 @@ TEST_F(LoadFileTest, SceneFileLoadsItsObjectsAndSamplesTheSceneCamera)
     EXPECT_EQ(scene->objectCount, 1);
 }
 
+TEST_F(LoadFileTest, ACrlfSceneFileReadsLikeItsLfTwin)
+{
+    const std::string text = "LWSC\n3\n\nLoadObject " + scratchPath("absent.lwo") + "\nPreviewLastFrame 8\n"
+                             "CameraMotion c\n9\n2\n" + key(0, 0, 0, 0, 0) + key(0, 8, 0, 0, 8);
+    std::string path = scratchPath("crlf.lws");
+    writeTextFile(path, withCrlf(text));
+    bool result = false;
+    std::string log = load(path, result);
+    EXPECT_TRUE(result);
+    EXPECT_NE(log.find("Tarvelin3DV3::  '" + scratchPath("absent.lwo") + "' Fichier Inexistant\n"), std::string::npos);
+    EXPECT_EQ(scene->previewLastFrame, 8);
+    ASSERT_EQ(scene->camera->frameCount, 10);
+    EXPECT_FLOAT_EQ(scene->camera->frameTable[7].position[1], 7.0f);
+}
+
 TEST_F(LoadFileTest, BackslashesInThePathAreReadAsSlashes)
 {
     std::string path = scratchPath("slashes.lws");

@@ -57,6 +57,25 @@ TEST(Config, ReadsEveryTagOfATypicalFile)
     EXPECT_EQ(moduleForKey(config, -1), nullptr);
 }
 
+TEST(Config, ACrlfFileReadsLikeItsLfTwin)
+{
+    const std::string text = "<Zelvanore_config_file>\n<main_module_file> 'Musics/main.xm'\n"
+                             "<module_file> 'Musics/mod 1.xm'\n<module_file> 'NONE'\n"
+                             "<ville_lwo_file> 'IMAGES/ville.lwo'\n<interface_zof_file2> 'IMAGES/move2.zof'\n"
+                             "<fullscreen> ON\n<lightwave_surfaces> ON\n<end>\n";
+    ShowConfig lf;
+    ShowConfig crlf;
+    ASSERT_TRUE(readConfigText(text, &lf));
+    ASSERT_TRUE(readConfigText(withCrlf(text), &crlf));
+    for (int i = 0; i < kModuleCount; ++i)
+        EXPECT_STREQ(crlf.moduleFiles[i], lf.moduleFiles[i]) << i;
+    EXPECT_STREQ(crlf.mainModuleFile, "Musics/main.xm");
+    EXPECT_STREQ(crlf.villeLwoFile, lf.villeLwoFile);
+    EXPECT_STREQ(crlf.interfaceZofFile2, lf.interfaceZofFile2);
+    EXPECT_TRUE(crlf.fullscreen);
+    EXPECT_TRUE(crlf.lightwaveSurfaces);
+}
+
 TEST(Config, FollowsTheWordRules)
 {
     struct Case {

@@ -12,3 +12,15 @@ inline FILE* streamOf(const std::string& text)
     std::rewind(file);
     return file;
 }
+
+// text with every line end written as CR LF, as a file saved on Windows has them.
+inline std::string withCrlf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}

@@ -53,6 +53,21 @@ TEST(TextPages, FillsThePagesInOrder)
     EXPECT_EQ(pageLine(f.pages, -1, 0), nullptr);
 }
 
+// A text that runs over a line end keeps one LF for it, also where the file ends lines with CR LF.
+TEST(TextPages, ACrlfFileReadsLikeItsLfTwin)
+{
+    const std::string text = "<Pages> 2 <Lines> 2\n<Text> \"one\"\n<Text> \"two\nlines\"\n"
+                             "<Text> \"CR alone\rstays\"\n";
+    PagesFixture lf(text);
+    PagesFixture crlf(withCrlf(text));
+    EXPECT_EQ(crlf.pages.pageCount, 2);
+    EXPECT_EQ(crlf.pages.linesPerPage, 2);
+    EXPECT_EQ(crlf.page(0), (Lines{"one", "two\nlines"}));
+    EXPECT_EQ(crlf.page(1), (Lines{"CR alone\rstays"}));
+    EXPECT_EQ(crlf.page(0), lf.page(0));
+    EXPECT_EQ(crlf.page(1), lf.page(1));
+}
+
 TEST(TextPages, HandlesCountsTextsAndOrderEdgeCases)
 {
     struct Case {

@@ -2,10 +2,11 @@
 // temporary name beside their target and renamed over it only once complete.
 #include "tools/zofcam/zofcam.h"
 
+#include "platform/platform.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zofcam {
@@ -67,15 +68,12 @@ bool readWholeFile(const std::string& path, std::size_t maxBytes, std::string& t
 bool writeTemporary(const std::string& target, const std::string& bytes, PendingFile& pending, std::string& error)
 {
     std::string pattern = target + ".zofcam-XXXXXX";
-    int fd = mkstemp(pattern.data());
+    int fd = createTemporaryFile(pattern);
     if (fd < 0) {
         error = systemError("write", target);
         return false;
     }
-    // mkstemp makes the file private; the result gets the usual permissions.
-    mode_t mask = umask(0);
-    umask(mask);
-    bool written = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes);
+    bool written = writeAll(fd, bytes);
     int savedErrno = errno;
     if (close(fd) != 0 && written) {
         written = false;
@@ -93,7 +91,7 @@ bool writeTemporary(const std::string& target, const std::string& bytes, Pending
 
 bool commitFile(PendingFile& pending, std::string& error)
 {
-    if (std::rename(pending.temporary.c_str(), pending.target.c_str()) != 0) {
+    if (!replaceFile(pending.temporary.c_str(), pending.target.c_str())) {
         error = systemError("write", pending.target);
         discardFile(pending);
         return false;

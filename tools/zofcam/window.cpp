@@ -4,7 +4,7 @@
 // a leak checker then reports without names).
 #include "tools/zofcam/zofcam.h"
 
-#include <SDL.h>
+#include "platform/platform.h"
 
 namespace zofcam {
 

@@ -1,0 +1,45 @@
+# The libraries on Windows, under the names the Linux build gives its own: SDL2, SDL2_image,
+# libopenmpt and libpng as built by tools/build-windows.sh into ZELVA_WINDOWS_PREFIX (read from
+# their pkg-config files, linked statically), OpenGL and GLU from Windows itself. Every program
+# is linked statically, the C++ runtime and winpthreads included, so that it needs no DLL.
+if(NOT ZELVA_WINDOWS_PREFIX)
+  message(FATAL_ERROR "ZELVA_WINDOWS_PREFIX: the folder of the libraries (tools/build-windows.sh sets it)")
+endif()
+set(ENV{PKG_CONFIG_LIBDIR} ${ZELVA_WINDOWS_PREFIX}/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+
+# The entry routine stays `main` (SDL2 would rename it for its own start-up, which the show
+# replaces: see startLogFiles); console tools do not become windowed programs.
+set(zelva_sdl_start_flags -lmingw32 -lSDL2main -mwindows -Dmain=SDL_main)
+
+function(zelva_static_package name module)
+  pkg_check_modules(${name}_PC REQUIRED ${module})
+  set(link ${${name}_PC_STATIC_LDFLAGS})
+  set(compile ${${name}_PC_STATIC_CFLAGS_OTHER})
+  list(REMOVE_ITEM link ${zelva_sdl_start_flags})
+  list(REMOVE_ITEM compile ${zelva_sdl_start_flags})
+  add_library(PkgConfig::${name} INTERFACE IMPORTED)
+  set_target_properties(PkgConfig::${name} PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${${name}_PC_STATIC_INCLUDE_DIRS}"
+    INTERFACE_LINK_LIBRARIES "${link}"
+    INTERFACE_COMPILE_OPTIONS "${compile}")
+endfunction()
+
+zelva_static_package(SDL sdl2)
+set_property(TARGET PkgConfig::SDL APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS SDL_MAIN_HANDLED)
+zelva_static_package(OPENMPT libopenmpt)
+zelva_static_package(PNG libpng)
+# SDL2_image's CMake build writes no pkg-config file: its static library with libpng under it.
+add_library(PkgConfig::SDL_IMAGE INTERFACE IMPORTED)
+set_target_properties(PkgConfig::SDL_IMAGE PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${ZELVA_WINDOWS_PREFIX}/include/SDL2
+  INTERFACE_LINK_LIBRARIES "${ZELVA_WINDOWS_PREFIX}/lib/libSDL2_image.a;PkgConfig::PNG;PkgConfig::SDL")
+
+add_library(PkgConfig::GL INTERFACE IMPORTED)
+set_target_properties(PkgConfig::GL PROPERTIES INTERFACE_LINK_LIBRARIES opengl32)
+add_library(PkgConfig::GLU INTERFACE IMPORTED)
+set_target_properties(PkgConfig::GLU PROPERTIES INTERFACE_LINK_LIBRARIES glu32)
+
+add_link_options(-static)
+# printf and friends as C99 says (two-digit exponents, %zu, %lld), the same text as on Linux.
+add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)

@@ -1,0 +1,392 @@
+// The Windows programs under wine, after tools/build-windows.sh: what the zip holds, the show
+// on the demo (its three phases, F2, Esc, the music, frames against the Linux show's), the
+// design's box for a configuration without its opening tag, and makedemo.exe and lwinfo.exe
+// against their Linux twins.
+#include "demo/city.h"
+#include "demo/telephone.h"
+#include "show/show.h"
+#include "tests/e2e/showharness.h"
+#include "tests/music/musicfixtures.h"
+#include "tests/platform/privatedisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using std::chrono::seconds;
+
+const std::string kWindowsBuild = ZELVA_WINDOWS_BUILD;
+const std::string kWine = "/usr/lib/wine/wine64";
+
+constexpr long kPhase1Frames = demo::kCityFlightFrames + 1;
+constexpr long kPhase2Frames = demo::kApproachFrames + 1;
+constexpr long kCityFrame = kPhase1Frames - 180;
+constexpr long kPhoneFrame = kPhase1Frames + 596;
+constexpr long kTextFrame = kPhase1Frames + kPhase2Frames + 1 + 400;
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string withoutCarriageReturns(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+std::string shellQuoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+// A program under wine (or any program), its output in files; killed at the end of the test.
+struct Program {
+    pid_t pid = -1;
+    int status = -1;
+
+    Program(const std::string& folder, const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+            const std::string& output)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            env.push_back(*e);
+        for (const std::string& extra : extraEnv)
+            env.push_back(extra);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (output + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program()
+    {
+        if (pid > 0 && status == -1) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool running()
+    {
+        if (pid <= 0 || status != -1)
+            return false;
+        int raw = 0;
+        if (waitpid(pid, &raw, WNOHANG) == pid) {
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + WTERMSIG(raw);
+            return false;
+        }
+        return true;
+    }
+    // The exit status, or -1 when the program still runs after limit.
+    int wait(seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return status;
+    }
+};
+
+std::vector<std::string> wineEnvironment()
+{
+    return {"WINEPREFIX=" + kWindowsBuild + "/wineprefix", "WINEDEBUG=-all", "LIBGL_ALWAYS_SOFTWARE=1"};
+}
+
+// Runs a console program under wine to its end; its standard output, or "" after a minute.
+std::string runUnderWine(const std::string& folder, const std::vector<std::string>& args, int* status)
+{
+    std::vector<std::string> argv = {kWine};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::string output = folder + "/.wine-output";
+    Program program(folder, argv, wineEnvironment(), output);
+    *status = program.wait(seconds(60));
+    return *status == -1 ? "" : readFile(output);
+}
+
+std::string runNative(const std::string& folder, const std::vector<std::string>& argv, int* status)
+{
+    const std::string output = folder + "/.native-output";
+    Program program(folder, argv, {}, output);
+    *status = program.wait(seconds(60));
+    return readFile(output);
+}
+
+// The first visible window whose name or class matches pattern, waiting up to limit.
+std::string findWindow(const std::string& how, const std::string& pattern, Program& program, seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline && program.running()) {
+        const std::string out = commandOutput("xdotool search --onlyvisible " + how + " " + shellQuoted(pattern) +
+                                              " 2>/dev/null | head -n 1");
+        if (!out.empty())
+            return out.substr(0, out.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
+size_t lineCount(const std::string& path)
+{
+    const std::string text = readFile(path);
+    return size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+bool waitForLines(const std::string& path, size_t count, Program& program, seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline && program.running()) {
+        if (lineCount(path) >= count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return lineCount(path) >= count;
+}
+
+// Share of pixels that differ in any channel; 1 when the sizes differ.
+double differingShare(const FrameImage& a, const FrameImage& b)
+{
+    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size() || a.rgb.empty())
+        return 1.0;
+    size_t differing = 0;
+    for (size_t p = 0; p < a.rgb.size(); p += 3)
+        differing += a.rgb[p] != b.rgb[p] || a.rgb[p + 1] != b.rgb[p + 1] || a.rgb[p + 2] != b.rgb[p + 2];
+    return double(differing) / double(a.rgb.size() / 3);
+}
+
+size_t distinctColours(const FrameImage& image)
+{
+    std::set<int> colours;
+    for (size_t p = 0; p < image.rgb.size(); p += 3)
+        colours.insert(image.rgb[p] << 16 | image.rgb[p + 1] << 8 | image.rgb[p + 2]);
+    return colours.size();
+}
+
+class WindowsPrograms : public testing::Test {
+protected:
+    // The zip unpacked once, and a wine prefix set up once, for every test of the suite.
+    static void SetUpTestSuite()
+    {
+        unpacked = new ShowFolder();
+        zipListing = commandOutput("unzip -Z1 " + shellQuoted(kWindowsBuild + "/zelvanore-win64.zip"));
+        std::system(("unzip -q -o " + shellQuoted(kWindowsBuild + "/zelvanore-win64.zip") + " -d " + shellQuoted(unpacked->path))
+                        .c_str());
+        disk = unpacked->path + "/zelvanore-win64";
+        if (access((kWindowsBuild + "/wineprefix/system.reg").c_str(), F_OK) != 0) {
+            Program boot(kWindowsBuild, {kWine, "wineboot", "-i"}, wineEnvironment(), kWindowsBuild + "/wineboot.log");
+            boot.wait(seconds(180));
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete unpacked;
+        unpacked = nullptr;
+    }
+
+    static ShowFolder* unpacked;
+    static std::string zipListing;
+    static std::string disk;
+    PrivateDisplay display;
+};
+
+ShowFolder* WindowsPrograms::unpacked = nullptr;
+std::string WindowsPrograms::zipListing;
+std::string WindowsPrograms::disk;
+
+TEST_F(WindowsPrograms, TheZipHoldsTheProgramsTheDemoAReadmeAndTheLicenses)
+{
+    for (const char* entry : {"zelvanore.exe", "makedemo.exe", "lwinfo.exe", "zofcam.exe", "lwosample.exe", "README.txt",
+                              "IMAGES/config-zelvanore.txt", "IMAGES/Font.bmp", "Musics/main.xm", "licenses/SDL2.txt",
+                              "licenses/SDL2_image.txt", "licenses/libpng.txt", "licenses/zlib.txt",
+                              "licenses/libopenmpt.txt"})
+        EXPECT_NE(zipListing.find("zelvanore-win64/" + std::string(entry) + "\n"), std::string::npos) << entry;
+
+    const std::string readme = readFile(disk + "/README.txt");
+    ASSERT_GT(readme.size(), 500u);
+    size_t bareLineFeeds = 0;
+    for (size_t i = 0; i < readme.size(); ++i)
+        bareLineFeeds += readme[i] == '\n' && (i == 0 || readme[i - 1] != '\r');
+    EXPECT_EQ(bareLineFeeds, 0u) << "README.txt must end its lines with CR LF";
+
+    // Every DLL a program imports is part of Windows: the zip ships none, so none may be missing.
+    const std::set<std::string> windowsDlls = {"KERNEL32.dll", "USER32.dll", "GDI32.dll", "OPENGL32.dll", "GLU32.dll",
+                                               "WINMM.dll", "IMM32.dll", "ole32.dll", "OLEAUT32.dll", "SHELL32.dll",
+                                               "SETUPAPI.dll", "VERSION.dll", "msvcrt.dll", "ADVAPI32.dll",
+                                               "CFGMGR32.dll"};
+    for (const char* exe : {"zelvanore.exe", "makedemo.exe", "lwinfo.exe", "zofcam.exe", "lwosample.exe"}) {
+        std::istringstream imports(
+            commandOutput("x86_64-w64-mingw32-objdump -p " + shellQuoted(disk + "/" + exe) + " | sed -n 's/.*DLL Name: //p'"));
+        int count = 0;
+        for (std::string dll; std::getline(imports, dll); ++count)
+            EXPECT_TRUE(windowsDlls.count(dll) || dll.rfind("api-ms-win-", 0) == 0) << exe << " imports " << dll;
+        EXPECT_GT(count, 0) << exe;
+    }
+
+    // The demo beside the show is the Linux makedemo's.
+    ShowFolder linux;
+    int status = -1;
+    runNative(linux.path, {MAKEDEMO_BINARY, "demo"}, &status);
+    ASSERT_EQ(status, 0);
+    for (const char* file : {"IMAGES/config-zelvanore.txt", "IMAGES/ville-zelvanore.lwo", "IMAGES/telephone2.lwo",
+                             "IMAGES/Font.bmp", "Musics/main.xm", "Musics/mod2.xm"})
+        EXPECT_TRUE(readFile(disk + "/" + file) == readFile(linux.path + "/demo/" + file)) << file;
+}
+
+TEST_F(WindowsPrograms, MakedemoWritesTheSameBytesAsOnLinux)
+{
+    ShowFolder work;
+    int windowsStatus = -1;
+    int linuxStatus = -1;
+    runUnderWine(work.path, {disk + "/makedemo.exe", "windows"}, &windowsStatus);
+    runNative(work.path, {MAKEDEMO_BINARY, "linux"}, &linuxStatus);
+    ASSERT_EQ(windowsStatus, 0);
+    ASSERT_EQ(linuxStatus, 0);
+    const std::string listing = commandOutput("cd " + shellQuoted(work.path + "/linux") + " && find . -type f | sort");
+    EXPECT_GT(std::count(listing.begin(), listing.end(), '\n'), 20) << listing;
+    EXPECT_EQ(commandOutput("cd " + shellQuoted(work.path + "/windows") + " && find . -type f | sort"), listing);
+    EXPECT_EQ(commandOutput("diff -r -q " + shellQuoted(work.path + "/windows") + " " + shellQuoted(work.path + "/linux")), "");
+}
+
+TEST_F(WindowsPrograms, LwinfoPrintsTheSameTextAsOnLinux)
+{
+    int status = -1;
+    runNative(disk, {LWOSAMPLE_BINARY, "crate.lwo"}, &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<std::vector<std::string>> cases = {
+        {"IMAGES/ville-zelvanore.lwo"},          {"--json", "IMAGES/telephone2.lwo"},
+        {"--polygons", "crate.lwo"},             {"--json", "--polygons", "crate.lwo"},
+        {"--lightwave-surfaces", "crate.lwo"},   {"IMAGES/absent.lwo"},
+        {"IMAGES/config-zelvanore.txt"},
+    };
+    for (const auto& args : cases) {
+        std::vector<std::string> windowsArgs = {disk + "/lwinfo.exe"};
+        std::vector<std::string> linuxArgs = {LWINFO_BINARY};
+        windowsArgs.insert(windowsArgs.end(), args.begin(), args.end());
+        linuxArgs.insert(linuxArgs.end(), args.begin(), args.end());
+        int windowsStatus = -1;
+        int linuxStatus = -1;
+        const std::string windows = runUnderWine(disk, windowsArgs, &windowsStatus);
+        const std::string linux = runNative(disk, linuxArgs, &linuxStatus);
+        const std::string name = args.back() + " " + args.front();
+        EXPECT_EQ(windowsStatus, linuxStatus) << name;
+        EXPECT_EQ(withoutCarriageReturns(windows), linux) << name;
+        if (linuxStatus == 0) {
+            EXPECT_GT(linux.size(), 100u) << name;
+        }
+    }
+}
+
+// The show with a frame probe on the demo: the frames of each phase against the Linux show's,
+// F2 in the text phase, Esc, the log beside the program and the music the disk driver wrote.
+TEST_F(WindowsPrograms, TheShowPlaysTheDemoLikeTheLinuxShow)
+{
+    ShowFolder run;
+    ASSERT_EQ(std::system(("cp -r " + shellQuoted(disk) + "/. " + shellQuoted(run.path)).c_str()), 0);
+    ASSERT_EQ(std::system(("cp " + shellQuoted(kWindowsBuild + "/zelvanore-probe.exe") + " " + shellQuoted(run.path)).c_str()), 0);
+    const std::string frames = std::to_string(kCityFrame) + "," + std::to_string(kPhoneFrame) + "," +
+                               std::to_string(kTextFrame);
+    std::vector<std::string> env = wineEnvironment();
+    env.insert(env.end(), {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=audio.raw", "ZELVA_PROBE_LOG=" + run.file("probe.txt"),
+                           "ZELVA_PROBE_DIR=" + run.path, "ZELVA_PROBE_CAPTURE=" + frames});
+    Program show(run.path, {kWine, run.file("zelvanore-probe.exe")}, env, run.file("wine.txt"));
+    const std::string window = findWindow("--class", "zelvanore-probe.exe", show, seconds(120));
+    ASSERT_FALSE(window.empty()) << readFile(run.file("wine.txt.err"));
+    ASSERT_TRUE(waitForLines(run.file("probe.txt"), size_t(kTextFrame + 60), show, seconds(600)))
+        << readFile(run.file("stdout.txt"));
+    const size_t beforeF2 = readFile(run.file("audio.raw")).size() / 2;
+    pressKey(window, "F2");
+    std::this_thread::sleep_for(seconds(3));
+    pressKey(window, "Escape");
+    EXPECT_EQ(show.wait(seconds(60)), 0);
+
+    // The log went to stdout.txt beside the program, the three phases in order.
+    const std::string log = readFile(run.file("stdout.txt"));
+    size_t phase1 = findLine(log, "Tarvelin3DV3:: Chargement de:<IMAGES/ville-zelvanore.zof>");
+    size_t phase2 = findLine(log, "Tarvelin3DV3:: Chargement de:<IMAGES/telephonemove1.zof>", phase1 + 1);
+    size_t phase3 = findLine(log, "Tarvelin3DV3:: Chargement de:<IMAGES/telephonemove2.zof>", phase2 + 1);
+    EXPECT_NE(phase3, std::string::npos) << log;
+    EXPECT_EQ(log.find("Probleme"), std::string::npos) << log;
+
+    // Each phase drawn, and drawn as on Linux: at most 0.2 % of the pixels differ.
+    ShowFolder linux;
+    const std::string capture = std::string(ZELVA_SOURCE_DIR) + "/tools/capture-frames.sh";
+    ASSERT_EQ(std::system((shellQuoted(capture) + " " + shellQuoted(linux.path) + " " + frames + " " + shellQuoted(disk) + " " +
+                           shellQuoted(ZELVA_LINUX_BUILD) + " >/dev/null 2>&1").c_str()), 0);
+    for (long frame : {kCityFrame, kPhoneFrame, kTextFrame}) {
+        const FrameImage windows = readPpmImage(run.file("frame-" + std::to_string(frame) + ".ppm"));
+        const FrameImage reference = readPpmImage(linux.file("frame-" + std::to_string(frame) + ".ppm"));
+        ASSERT_EQ(windows.width, 640) << frame;
+        EXPECT_GT(distinctColours(windows), 50u) << "frame " << frame << " shows little";
+        const double share = differingShare(windows, reference);
+        std::printf("[ figures  ] frame %ld: %.4f %% of the pixels differ from Linux\n", frame, share * 100);
+        EXPECT_LE(share, 0.002) << frame;
+    }
+
+    // The music plays, and F2 starts its own module (found sample for sample).
+    const std::vector<int16_t> pcm = readPcm(run.file("audio.raw"));
+    ASSERT_GT(pcm.size(), beforeF2);
+    EXPECT_GT(rms(pcm, 0, beforeF2), 500.0);
+    FILE* config = std::fopen((disk + "/IMAGES/config-zelvanore.txt").c_str(), "r");
+    ASSERT_NE(config, nullptr);
+    ShowConfig show_config{};
+    readConfigStream(config, &show_config);
+    std::fclose(config);
+    const char* f2Module = moduleForKey(show_config, 1);
+    ASSERT_NE(f2Module, nullptr);
+    const std::vector<int16_t> f2Pcm = referencePcm(disk + "/" + f2Module, 44100);
+    ASSERT_GT(f2Pcm.size(), 4096u);
+    const std::vector<int16_t> opening(f2Pcm.begin(), f2Pcm.begin() + 4096);
+    const long f2Start = findPcm(pcm, opening, beforeF2 > 44100 ? beforeF2 - 44100 : 0);
+    EXPECT_GE(f2Start, 0) << "F2 did not start its module";
+}
+
+// A configuration without its opening tag: the design's box, titled with its message; Return
+// closes it and the show ends with status -1.
+TEST_F(WindowsPrograms, AConfigurationWithoutItsOpeningTagShowsTheDesignsBox)
+{
+    ShowFolder run;
+    run.write("IMAGES/config-zelvanore.txt", "<main_module_file> 'Musics/main.xm'\r\n<end>\r\n");
+    ASSERT_EQ(std::system(("cp " + shellQuoted(disk + "/zelvanore.exe") + " " + shellQuoted(run.path)).c_str()), 0);
+    Program show(run.path, {kWine, run.file("zelvanore.exe")}, wineEnvironment(), run.file("wine.txt"));
+    const std::string message =
+        "Le fichier de configuration n'est pas un fichier de type Configuration pour ce VorarUraz!!";
+    const std::string box = findWindow("--name", "^" + message + "$", show, seconds(120));
+    ASSERT_FALSE(box.empty()) << readFile(run.file("wine.txt.err"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(show.running()) << "the box waits for the user";
+    std::system(("xdotool windowactivate --sync " + box + " key Return >/dev/null 2>&1").c_str());
+    EXPECT_EQ(show.wait(seconds(60)), 255);
+}
+
+}  // namespace

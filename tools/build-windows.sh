@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# Cross-builds the disk for 64-bit Windows on Debian 12 (as root) and packs
+# build-windows/zelvanore-win64.zip. The libraries (SDL2, SDL2_image, libpng, libopenmpt) are built
+# from Debian's sources once into a cache outside the clone, keyed by their versions; zlib comes
+# from Debian's mingw-w64 package. Everything is linked statically: an .exe that lacks a DLL fails
+# without a word under wine and on a bare Windows.
+#
+#   ZELVA_WINDOWS_CACHE  where the built libraries are kept (default /var/cache/zelvanore/windows-deps)
+#   ZELVA_WINDOWS_ONLY_DEPS=1  stop once the libraries are there
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+jobs=$(nproc)
+host=x86_64-w64-mingw32
+cache_root=${ZELVA_WINDOWS_CACHE:-/var/cache/zelvanore/windows-deps}
+out=$top/build-windows
+
+log() { echo "== build-windows: $*"; }
+
+install_packages() {
+  local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64
+                  libz-mingw-w64-dev zip unzip dpkg-dev pkg-config cmake make xz-utils)
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# apt with a private source list and private lists, so that the machine's own apt setup is untouched.
+apt_private_dir=$cache_root/apt
+apt_private() {
+  apt-get -o Dir::Etc::SourceParts="$apt_private_dir/sources.list.d" -o Dir::Etc::SourceList=/dev/null \
+          -o Dir::State::Lists="$apt_private_dir/lists" -o Dir::Cache="$apt_private_dir/cache" "$@"
+}
+
+prepare_private_apt() {
+  mkdir -p "$apt_private_dir/sources.list.d" "$apt_private_dir/lists/partial" "$apt_private_dir/cache/archives/partial"
+  # The suite and mirror of the machine's own Debian, as source lines.
+  local mirror suite
+  mirror=$( { sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources
+               sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\).*/\2/p' /etc/apt/sources.list
+             } 2>/dev/null | tr ' ' '\n' | grep -E '^https?://' | grep -v security | head -n1 || true)
+  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  cat >"$apt_private_dir/sources.list.d/zelvanore-src.sources" <<EOF
+Types: deb-src
+URIs: ${mirror:-http://deb.debian.org/debian}
+Suites: $suite
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  apt_private update >/dev/null
+}
+
+# The source version apt offers for a source package (e.g. 2.26.5+dfsg-1).
+source_version() {
+  apt_private source --print-uris "$1" 2>/dev/null | awk -v p="$1" '
+    $2 ~ /\.dsc$/ { v = $2; sub("^" p "_", "", v); sub(/\.dsc$/, "", v); print v; exit }' || true
+}
+
+# Downloads a source package into $2 and unpacks it with Debian's patches. libpng's .dsc has been
+# seen missing from the archive while its orig tarball is there: then the orig tarball alone is used.
+fetch_source() {
+  local package=$1 dir=$2
+  mkdir -p "$dir"
+  ( cd "$dir"
+    apt_private source --download-only "$package" >/dev/null 2>&1 || true
+    local dsc
+    dsc=$(ls ./*.dsc 2>/dev/null | head -n1 || true)
+    if [ -n "$dsc" ] && dpkg-source --no-check -x "$dsc" src >/dev/null 2>&1; then
+      return 0
+    fi
+    if ! ls ./*.orig.tar.* >/dev/null 2>&1; then
+      local uri
+      uri=$(apt_private source --print-uris "$package" 2>/dev/null | awk "/orig\.tar/ { gsub(/'/, \"\", \$1); print \$1; exit }")
+      [ -n "$uri" ] || { echo "no source for $package" >&2; exit 1; }
+      (command -v curl >/dev/null && curl -fsSLO "$uri") || wget -q "$uri"
+    fi
+    rm -rf src && mkdir src && tar -xf ./*.orig.tar.* -C src --strip-components=1 )
+}
+
+cross_env() {
+  export CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib STRIP=$host-strip
+  export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:/usr/$host/lib/pkgconfig PKG_CONFIG_PATH=
+  export CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
+  export CFLAGS=-O2 CXXFLAGS=-O2
+}
+
+build_libpng() {
+  fetch_source libpng1.6 "$work/libpng"
+  ( cd "$work/libpng/src" && cross_env &&
+    ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static >"$work/libpng.log" 2>&1 &&
+    make -j"$jobs" >>"$work/libpng.log" 2>&1 && make install >>"$work/libpng.log" 2>&1 ) \
+    || { tail -n 40 "$work/libpng.log"; exit 1; }
+}
+
+build_sdl2() {
+  fetch_source libsdl2 "$work/sdl2"
+  ( cd "$work/sdl2/src" && cross_env &&
+    ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static >"$work/sdl2.log" 2>&1 &&
+    make -j"$jobs" >>"$work/sdl2.log" 2>&1 && make install >>"$work/sdl2.log" 2>&1 ) \
+    || { tail -n 40 "$work/sdl2.log"; exit 1; }
+}
+
+build_sdl2_image() {
+  fetch_source libsdl2-image "$work/sdl2-image"
+  # Debian's tarball has no configure script: CMake. PNG through libpng as on Linux, BMP and TGA
+  # built in; no other decoders and nothing vendored.
+  ( cross_env &&
+    cmake -S "$work/sdl2-image/src" -B "$work/sdl2-image/build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+      -DZELVA_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" \
+      -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
+      -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_BACKEND_WIC=OFF \
+      -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_TGA=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF \
+      -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
+      -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include \
+      >"$work/sdl2-image.log" 2>&1 &&
+    cmake --build "$work/sdl2-image/build" -j"$jobs" >>"$work/sdl2-image.log" 2>&1 &&
+    cmake --install "$work/sdl2-image/build" >>"$work/sdl2-image.log" 2>&1 ) \
+    || { tail -n 40 "$work/sdl2-image.log"; exit 1; }
+}
+
+build_libopenmpt() {
+  fetch_source libopenmpt "$work/libopenmpt"
+  ( cd "$work/libopenmpt/src" && cross_env &&
+    ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static \
+      --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
+      --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
+      --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sndfile --without-flac \
+      >"$work/libopenmpt.log" 2>&1 &&
+    make -j"$jobs" >>"$work/libopenmpt.log" 2>&1 && make install >>"$work/libopenmpt.log" 2>&1 ) \
+    || { tail -n 40 "$work/libopenmpt.log"; exit 1; }
+}
+
+# License texts of everything linked into the programs, kept with the libraries.
+collect_licenses() {
+  local dir=$prefix/licenses
+  mkdir -p "$dir"
+  cp "$work/sdl2/src/LICENSE.txt" "$dir/SDL2.txt"
+  cp "$work/sdl2-image/src/LICENSE.txt" "$dir/SDL2_image.txt"
+  cp "$work/libpng/src/LICENSE" "$dir/libpng.txt"
+  cp "$work/libopenmpt/src/LICENSE" "$dir/libopenmpt.txt"
+  cp /usr/share/doc/libz-mingw-w64-dev/copyright "$dir/zlib.txt"
+  # The C++ runtime, libgcc and winpthreads are linked in too.
+  cp /usr/share/doc/mingw-w64-common/copyright "$dir/mingw-w64.txt" 2>/dev/null || true
+  cp /usr/share/doc/gcc-mingw-w64-base/copyright "$dir/gcc-runtime.txt" 2>/dev/null || true
+}
+
+build_dependencies() {
+  prepare_private_apt
+  local v_sdl v_img v_png v_mpt v_zlib v_gcc
+  v_sdl=$(source_version libsdl2); v_img=$(source_version libsdl2-image)
+  v_png=$(source_version libpng1.6); v_mpt=$(source_version libopenmpt)
+  v_zlib=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)
+  v_gcc=$($host-gcc-posix -dumpfullversion)
+  for v in "$v_sdl" "$v_img" "$v_png" "$v_mpt"; do
+    [ -n "$v" ] || { echo "build-windows: the source archive gave no version (network?)" >&2; exit 1; }
+  done
+  key="sdl2-$v_sdl.img-$v_img.png-$v_png.openmpt-$v_mpt.zlib-$v_zlib.gcc-$v_gcc"
+  prefix=$cache_root/$key
+  if [ -f "$prefix/.complete" ]; then
+    log "libraries cached in $prefix"
+    return 0
+  fi
+  log "building the libraries into $prefix"
+  work=$cache_root/work-$key
+  mkdir -p "$work" "$prefix"
+  # Each library once: a build cut short starts again at the library it was building.
+  local library t0
+  for library in libpng sdl2 sdl2_image libopenmpt; do
+    [ -f "$prefix/.$library.built" ] && continue
+    t0=$SECONDS
+    "build_$library"
+    touch "$prefix/.$library.built"
+    log "$library: $((SECONDS - t0)) s"
+  done
+  collect_licenses
+  rm -rf "$work"
+  touch "$prefix/.complete"
+}
+
+build_project() {
+  local t0=$SECONDS
+  cmake -S "$top" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+    -DZELVA_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release >"$out.cmake.log" 2>&1 \
+    || { tail -n 40 "$out.cmake.log"; exit 1; }
+  cmake --build "$out" -j"$jobs"
+  log "project: $((SECONDS - t0)) s"
+}
+
+# The zip: the programs, the demo content beside the show, README.txt with CRLF line ends, licenses.
+pack_zip() {
+  local stage=$out/zelvanore-win64
+  rm -rf "$stage" "$out/zelvanore-win64.zip"
+  mkdir -p "$stage/licenses"
+  local exe
+  for exe in zelvanore zelvanore-record zofcam makedemo lwinfo lwosample; do
+    [ -f "$out/$exe.exe" ] && cp "$out/$exe.exe" "$stage/"
+  done
+  "$host-strip" "$stage"/*.exe
+  # The demo content is the Linux makedemo's: the Windows one writes the same bytes (tested).
+  "$top/build-windows-tools/makedemo" "$stage" >/dev/null
+  sed 's/$/\r/' "$top/packaging/windows/README.txt" >"$stage/README.txt"
+  cp "$prefix"/licenses/*.txt "$stage/licenses/"
+  (cd "$out" && zip -qr9 zelvanore-win64.zip zelvanore-win64)
+  log "zip: $(du -k "$out/zelvanore-win64.zip" | cut -f1) KiB"
+}
+
+# A Linux makedemo for the zip's content: built alone, without the tests.
+build_linux_makedemo() {
+  cmake -S "$top" -B "$top/build-windows-tools" -DCMAKE_BUILD_TYPE=Release -DZELVA_PROGRAMS_ONLY=ON >/dev/null
+  cmake --build "$top/build-windows-tools" -j"$jobs" --target makedemo >/dev/null
+}
+
+install_packages
+mkdir -p "$cache_root"
+build_dependencies
+[ "${ZELVA_WINDOWS_ONLY_DEPS:-0}" = 1 ] && exit 0
+build_project
+build_linux_makedemo
+pack_zip
