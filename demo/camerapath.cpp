@@ -102,8 +102,10 @@ Vec3 lookAngles(Vec3 eye, Vec3 target, float previousHeading)
     // along (cos p sin h, -sin p, -cos p cos h).
     Vec3 d = target - eye;
     float flat = std::sqrt(d.x * d.x + d.z * d.z);
-    float pitch = -std::atan2(d.y, flat) * kDegrees;
-    float heading = std::atan2(d.x, -d.z) * kDegrees;
+    // In double: the C libraries of Linux and Windows round atan2f differently in the last bit,
+    // and the keys are written to three decimals, so makedemo would not write the same bytes.
+    float pitch = float(-std::atan2(double(d.y), double(flat))) * kDegrees;
+    float heading = float(std::atan2(double(d.x), double(-d.z))) * kDegrees;
     while (heading - previousHeading > 180.0f)
         heading -= 360.0f;
     while (heading - previousHeading < -180.0f)
