@@ -1,6 +1,6 @@
 # The libraries on Windows, under the names the Linux build gives its own: SDL2, SDL2_image,
-# libopenmpt and libpng as built by tools/build-windows.sh into ZELVA_WINDOWS_PREFIX (read from
-# their pkg-config files, linked statically), OpenGL and GLU from Windows itself. Every program
+# libopenmpt, libpng and GLU as built by tools/build-windows.sh into ZELVA_WINDOWS_PREFIX (read
+# from their pkg-config files, linked statically), OpenGL from Windows itself. Every program
 # is linked statically, the C++ runtime and winpthreads included, so that it needs no DLL.
 if(NOT ZELVA_WINDOWS_PREFIX)
   message(FATAL_ERROR "ZELVA_WINDOWS_PREFIX: the folder of the libraries (tools/build-windows.sh sets it)")
@@ -16,11 +16,14 @@ function(zelva_static_package name module)
   pkg_check_modules(${name}_PC REQUIRED ${module})
   set(link ${${name}_PC_STATIC_LDFLAGS})
   set(compile ${${name}_PC_STATIC_CFLAGS_OTHER})
+  set(includes ${${name}_PC_STATIC_INCLUDE_DIRS})
+  # The compiler's own folder must stay behind ours (GLU's header would lose to Windows' glu.h).
+  list(REMOVE_ITEM includes /usr/x86_64-w64-mingw32/include)
   list(REMOVE_ITEM link ${zelva_sdl_start_flags})
   list(REMOVE_ITEM compile ${zelva_sdl_start_flags})
   add_library(PkgConfig::${name} INTERFACE IMPORTED)
   set_target_properties(PkgConfig::${name} PROPERTIES
-    INTERFACE_INCLUDE_DIRECTORIES "${${name}_PC_STATIC_INCLUDE_DIRS}"
+    INTERFACE_INCLUDE_DIRECTORIES "${includes}"
     INTERFACE_LINK_LIBRARIES "${link}"
     INTERFACE_COMPILE_OPTIONS "${compile}")
 endfunction()
@@ -37,8 +40,12 @@ set_target_properties(PkgConfig::SDL_IMAGE PROPERTIES
 
 add_library(PkgConfig::GL INTERFACE IMPORTED)
 set_target_properties(PkgConfig::GL PROPERTIES INTERFACE_LINK_LIBRARIES opengl32)
+# Debian's GLU rather than Windows' glu32: the same mipmaps as on Linux. Its header comes first.
+# (Its pkg-config file asks for a gl.pc, which Windows has no need of.)
 add_library(PkgConfig::GLU INTERFACE IMPORTED)
-set_target_properties(PkgConfig::GLU PROPERTIES INTERFACE_LINK_LIBRARIES glu32)
+set_target_properties(PkgConfig::GLU PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${ZELVA_WINDOWS_PREFIX}/include
+  INTERFACE_LINK_LIBRARIES "${ZELVA_WINDOWS_PREFIX}/lib/libGLU.a;PkgConfig::GL")
 
 add_link_options(-static)
 # printf and friends as C99 says (two-digit exponents, %zu, %lld), the same text as on Linux.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the disk for 64-bit Windows on Debian 12 (as root) and packs
-# build-windows/zelvanore-win64.zip. The libraries (SDL2, SDL2_image, libpng, libopenmpt) are built
-# from Debian's sources once into a cache outside the clone, keyed by their versions; zlib comes
+# build-windows/zelvanore-win64.zip. The libraries (SDL2, SDL2_image, libpng, libopenmpt, GLU) are
+# built from Debian's sources once into a cache outside the clone, keyed by their versions; zlib comes
 # from Debian's mingw-w64 package. Everything is linked statically: an .exe that lacks a DLL fails
 # without a word under wine and on a bare Windows.
 #
@@ -96,6 +96,7 @@ build_libpng() {
     ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static >"$work/libpng.log" 2>&1 &&
     make -j"$jobs" >>"$work/libpng.log" 2>&1 && make install >>"$work/libpng.log" 2>&1 ) \
     || { tail -n 40 "$work/libpng.log"; exit 1; }
+  keep_license libpng "$work/libpng/src/LICENSE"
 }
 
 build_sdl2() {
@@ -104,6 +105,7 @@ build_sdl2() {
     ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static >"$work/sdl2.log" 2>&1 &&
     make -j"$jobs" >>"$work/sdl2.log" 2>&1 && make install >>"$work/sdl2.log" 2>&1 ) \
     || { tail -n 40 "$work/sdl2.log"; exit 1; }
+  keep_license SDL2 "$work/sdl2/src/LICENSE.txt"
 }
 
 build_sdl2_image() {
@@ -122,6 +124,24 @@ build_sdl2_image() {
     cmake --build "$work/sdl2-image/build" -j"$jobs" >>"$work/sdl2-image.log" 2>&1 &&
     cmake --install "$work/sdl2-image/build" >>"$work/sdl2-image.log" 2>&1 ) \
     || { tail -n 40 "$work/sdl2-image.log"; exit 1; }
+  keep_license SDL2_image "$work/sdl2-image/src/LICENSE.txt"
+}
+
+# GLU as on Linux (Windows' own glu32 builds other mipmaps, and the show's distant textures would
+# differ). Its mipmap code needs the enums of glext.h, which Windows' GL 1.1 header lacks.
+build_libglu() {
+  fetch_source libglu "$work/libglu"
+  ( cd "$work/libglu/src" && cross_env &&
+    CFLAGS="-O2 -include GL/gl.h -include GL/glext.h" GL_CFLAGS=" " GL_LIBS=-lopengl32 \
+    ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static >"$work/libglu.log" 2>&1 &&
+    make -j"$jobs" >>"$work/libglu.log" 2>&1 && make install >>"$work/libglu.log" 2>&1 ) \
+    || { tail -n 40 "$work/libglu.log"; exit 1; }
+  # Linked statically: its header must not declare the functions as imported from a DLL, which it
+  # does wherever the C runtime is a DLL (_DLL, always so with mingw-w64).
+  sed -i 's/defined(_DLL)/defined(GLU_FROM_A_DLL)/' "$prefix/include/GL/glu.h"
+  # The license stands at the head of each source file.
+  sed -n '1,/\*\//p' "$work/libglu/src/src/libutil/mipmap.c" >"$work/libglu/LICENSE"
+  keep_license GLU "$work/libglu/LICENSE"
 }
 
 build_libopenmpt() {
@@ -134,33 +154,33 @@ build_libopenmpt() {
       >"$work/libopenmpt.log" 2>&1 &&
     make -j"$jobs" >>"$work/libopenmpt.log" 2>&1 && make install >>"$work/libopenmpt.log" 2>&1 ) \
     || { tail -n 40 "$work/libopenmpt.log"; exit 1; }
+  keep_license libopenmpt "$work/libopenmpt/src/LICENSE"
 }
 
-# License texts of everything linked into the programs, kept with the libraries.
-collect_licenses() {
-  local dir=$prefix/licenses
-  mkdir -p "$dir"
-  cp "$work/sdl2/src/LICENSE.txt" "$dir/SDL2.txt"
-  cp "$work/sdl2-image/src/LICENSE.txt" "$dir/SDL2_image.txt"
-  cp "$work/libpng/src/LICENSE" "$dir/libpng.txt"
-  cp "$work/libopenmpt/src/LICENSE" "$dir/libopenmpt.txt"
-  cp /usr/share/doc/libz-mingw-w64-dev/copyright "$dir/zlib.txt"
-  # The C++ runtime, libgcc and winpthreads are linked in too.
-  cp /usr/share/doc/mingw-w64-common/copyright "$dir/mingw-w64.txt" 2>/dev/null || true
-  cp /usr/share/doc/gcc-mingw-w64-base/copyright "$dir/gcc-runtime.txt" 2>/dev/null || true
+# License texts of everything linked into the programs, kept with the libraries as each is built.
+keep_license() {
+  mkdir -p "$prefix/licenses"
+  cp "$2" "$prefix/licenses/$1.txt"
+}
+
+# zlib, and the C++ runtime, libgcc and winpthreads of the compiler, are linked in too.
+keep_compiler_licenses() {
+  keep_license zlib /usr/share/doc/libz-mingw-w64-dev/copyright
+  keep_license mingw-w64 /usr/share/doc/mingw-w64-common/copyright
+  keep_license gcc-runtime /usr/share/doc/gcc-mingw-w64-base/copyright
 }
 
 build_dependencies() {
   prepare_private_apt
-  local v_sdl v_img v_png v_mpt v_zlib v_gcc
+  local v_sdl v_img v_png v_mpt v_glu v_zlib v_gcc
   v_sdl=$(source_version libsdl2); v_img=$(source_version libsdl2-image)
-  v_png=$(source_version libpng1.6); v_mpt=$(source_version libopenmpt)
+  v_png=$(source_version libpng1.6); v_mpt=$(source_version libopenmpt); v_glu=$(source_version libglu)
   v_zlib=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)
   v_gcc=$($host-gcc-posix -dumpfullversion)
-  for v in "$v_sdl" "$v_img" "$v_png" "$v_mpt"; do
+  for v in "$v_sdl" "$v_img" "$v_png" "$v_mpt" "$v_glu"; do
     [ -n "$v" ] || { echo "build-windows: the source archive gave no version (network?)" >&2; exit 1; }
   done
-  key="sdl2-$v_sdl.img-$v_img.png-$v_png.openmpt-$v_mpt.zlib-$v_zlib.gcc-$v_gcc"
+  key="sdl2-$v_sdl.img-$v_img.png-$v_png.openmpt-$v_mpt.glu-$v_glu.zlib-$v_zlib.gcc-$v_gcc"
   prefix=$cache_root/$key
   if [ -f "$prefix/.complete" ]; then
     log "libraries cached in $prefix"
@@ -171,20 +191,22 @@ build_dependencies() {
   mkdir -p "$work" "$prefix"
   # Each library once: a build cut short starts again at the library it was building.
   local library t0
-  for library in libpng sdl2 sdl2_image libopenmpt; do
+  for library in libpng sdl2 sdl2_image libglu libopenmpt; do
     [ -f "$prefix/.$library.built" ] && continue
     t0=$SECONDS
     "build_$library"
     touch "$prefix/.$library.built"
     log "$library: $((SECONDS - t0)) s"
   done
-  collect_licenses
+  keep_compiler_licenses
   rm -rf "$work"
   touch "$prefix/.complete"
 }
 
 build_project() {
   local t0=$SECONDS
+  # Configured afresh: the libraries' places are cached by CMake and change with their versions.
+  rm -f "$out/CMakeCache.txt"
   cmake -S "$top" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
     -DZELVA_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release >"$out.cmake.log" 2>&1 \
     || { tail -n 40 "$out.cmake.log"; exit 1; }

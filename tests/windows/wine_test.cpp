@@ -57,7 +57,10 @@ std::string withoutCarriageReturns(std::string text)
 
 std::string shellQuoted(const std::string& text)
 {
-    return "'" + text + "'";
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
 }
 
 // A program under wine (or any program), its output in files; killed at the end of the test.
@@ -155,6 +158,15 @@ std::string findWindow(const std::string& how, const std::string& pattern, Progr
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return "";
+}
+
+// Wine takes real key events only (not those sent to a window): the window gets the focus and
+// the key goes through the X server's test extension.
+void pressKeyIn(const std::string& window, const std::string& key)
+{
+    std::system(("xdotool windowfocus " + window + " >/dev/null 2>&1").c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::system(("xdotool key " + key + " >/dev/null 2>&1").c_str());
 }
 
 size_t lineCount(const std::string& path)
@@ -325,13 +337,14 @@ TEST_F(WindowsPrograms, TheShowPlaysTheDemoLikeTheLinuxShow)
     ASSERT_TRUE(waitForLines(run.file("probe.txt"), size_t(kTextFrame + 60), show, seconds(600)))
         << readFile(run.file("stdout.txt"));
     const size_t beforeF2 = readFile(run.file("audio.raw")).size() / 2;
-    pressKey(window, "F2");
+    pressKeyIn(window, "F2");
     std::this_thread::sleep_for(seconds(3));
-    pressKey(window, "Escape");
+    pressKeyIn(window, "Escape");
     EXPECT_EQ(show.wait(seconds(60)), 0);
 
     // The log went to stdout.txt beside the program, the three phases in order.
-    const std::string log = readFile(run.file("stdout.txt"));
+    // Written in text mode: CR LF line ends, as any Windows program writes them.
+    const std::string log = withoutCarriageReturns(readFile(run.file("stdout.txt")));
     size_t phase1 = findLine(log, "Tarvelin3DV3:: Chargement de:<IMAGES/ville-zelvanore.zof>");
     size_t phase2 = findLine(log, "Tarvelin3DV3:: Chargement de:<IMAGES/telephonemove1.zof>", phase1 + 1);
     size_t phase3 = findLine(log, "Tarvelin3DV3:: Chargement de:<IMAGES/telephonemove2.zof>", phase2 + 1);
@@ -385,7 +398,7 @@ TEST_F(WindowsPrograms, AConfigurationWithoutItsOpeningTagShowsTheDesignsBox)
     ASSERT_FALSE(box.empty()) << readFile(run.file("wine.txt.err"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(show.running()) << "the box waits for the user";
-    std::system(("xdotool windowactivate --sync " + box + " key Return >/dev/null 2>&1").c_str());
+    pressKeyIn(box, "Return");
     EXPECT_EQ(show.wait(seconds(60)), 255);
 }
 
