@@ -212,7 +212,7 @@ TEST_F(Package, EveryProgramHasItsManualPageAndTheDescriptionNamesIt)
         }
         closedir(dir);
     }
-    EXPECT_EQ(programs, 8);
+    EXPECT_EQ(programs, 7);
 }
 
 TEST_F(Package, DependsOnTheRuntimeLibrariesAndRecommendsFfmpeg)

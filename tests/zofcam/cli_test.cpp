@@ -143,6 +143,7 @@ const UsageCase kUsageCases[] = {
     {"orbit option on a scene", "scene a b --seconds 3", "--seconds belongs to the orbit command"},
     {"unknown option", "orbit a b --spin 3", "unknown option --spin"},
     {"option without value", "orbit a b --preview", "--preview expects a value"},
+    {"surfaces without a preview", "scene a b --lightwave-surfaces", "--lightwave-surfaces belongs to --preview"},
 };
 INSTANTIATE_TEST_SUITE_P(Usage, WrongArguments, testing::ValuesIn(kUsageCases));
 

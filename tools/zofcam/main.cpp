@@ -126,6 +126,10 @@ bool parseArguments(int argc, char** argv, Arguments& args, std::string& problem
         problem = args.command + " expects " + std::to_string(wanted) + " file names";
         return false;
     }
+    if (args.lightwaveSurfaces && args.preview.empty()) {
+        problem = "--lightwave-surfaces belongs to --preview";
+        return false;
+    }
     return true;
 }
 
