@@ -299,6 +299,8 @@ const FailureCase kFailureCases[] = {
     {"5.6 behaviours short of a channel",
      "LWSC\n2\nCameraMotion (unnamed)\n 2\n 1\n 0 0 0 0 0 0\n 1\n 0 0 0 0 0 0\nPre/PostBehavior 1 1 1\n",
      "line 9: in the camera motion: expected a pre and a post behaviour for each of the 2 channels after Pre/PostBehavior"},
+    {"a 5.6 behaviour that is no code", "LWSC\n2\nCameraMotion (unnamed)\n 1\n 1\n 0 0 0 0 0 0\nPre/PostBehavior 1 5e44\n",
+     "line 7: in the camera motion: expected a pre and a post behaviour for each of the 1 channels after Pre/PostBehavior"},
     {"5.x and 5.6 lines mixed: a spline line after six values, then six numbers",
      "LWSC\n1\nCameraMotion (unnamed)\n 6\n 2\n 0 0 0 0 0 0\n 0 0 0 0 0\n 1 0 0 0 0 0\n 1 0 0 0 0 0\n",
      "line 9: in the camera motion: expected the frame, linear flag, tension, continuity and bias of key 2, found more on "

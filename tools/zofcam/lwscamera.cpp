@@ -238,7 +238,9 @@ bool readPerChannelBehaviors(Cursor& c, int channels, Motion& motion, ReadFailur
     nextWord(c, word);
     std::vector<double> codes(2 * channels);
     LineFit fit = readNumberLine(c, 2 * channels, codes.data());
-    if (fit != LineFit::Fits)
+    bool whole = std::all_of(codes.begin(), codes.end(),
+                             [](double code) { return code == std::floor(code) && std::fabs(code) <= 1e9; });
+    if (fit != LineFit::Fits || !whole)
         return fail(c, "expected a pre and a post behaviour for each of the " + std::to_string(channels) +
                            " channels after " + kPerChannelBehaviors + onItsLine(fit), failure);
     for (int ch = 0; ch < channels; ++ch) {
