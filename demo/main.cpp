@@ -2,13 +2,27 @@
 #include <cstdio>
 
 #include "makedemo.h"
+#include "tools/commandline/commandline.h"
+
+namespace {
+
+constexpr char kProgram[] = "makedemo";
+constexpr char kUsage[] =
+    "usage: makedemo OUTDIR\n"
+    "Writes a complete show folder (objects, animations, font, text pages, configuration, modules)\n"
+    "into OUTDIR, the same bytes on every run.\n";
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
-    }
+    const commandline::Request request = commandline::request(argc, argv);
+    if (request != commandline::Request::Run)
+        return commandline::answer(request, kProgram, kUsage);
+    if (argc == 2 && argv[1][0] == '-')
+        return commandline::usageError(kProgram, std::string("unknown option ") + argv[1], kUsage);
+    if (argc != 2)
+        return commandline::usageError(kProgram, "", kUsage);
     const demo::ShowFiles files = demo::showFiles();
     if (!demo::writeShowFiles(argv[1], files)) {
         std::fprintf(stderr, "makedemo: cannot write the show files under %s\n", argv[1]);

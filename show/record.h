@@ -35,6 +35,8 @@ struct RecordOptions {
     std::string framesDir;          // PNG frames and audio.wav, when not empty
     std::string moviePath;          // the MP4, when not empty
     bool helpWanted = false;
+    bool versionWanted = false;
+    bool unknownOption = false;  // the command line failed on an option the recorder does not have
 };
 
 // Reads the command line. False with a one-line message (without the program name) in error.

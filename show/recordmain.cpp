@@ -2,6 +2,7 @@
 // plays the show's sequence on the recording driver and completes (or removes) what it wrote.
 // Errors are one line on standard error and exit status 1.
 #include "show/record.h"
+#include "tools/commandline/commandline.h"
 
 #include <SDL.h>
 #include <signal.h>
@@ -127,12 +128,14 @@ int main(int argc, char* argv[])
 {
     Recording recording;
     std::string error;
-    if (!parseRecordOptions(argc, argv, &recording.options, &error))
+    if (!parseRecordOptions(argc, argv, &recording.options, &error)) {
+        if (recording.options.unknownOption)
+            return commandline::usageError(kProgram, error, recordUsage());
         return fail(error);
-    if (recording.options.helpWanted) {
-        std::printf("%s", recordUsage());
-        return 0;
     }
+    if (recording.options.helpWanted || recording.options.versionWanted)
+        return commandline::answer(recording.options.versionWanted ? commandline::Request::Version : commandline::Request::Help,
+                                   kProgram, recordUsage());
     if (!recording.options.moviePath.empty() && !ffmpegAvailable())
         return fail(kNoFfmpeg);
     catchStopSignals();

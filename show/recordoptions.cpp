@@ -127,6 +127,7 @@ bool parseOption(int argc, char** argv, int* index, RecordOptions* options, std:
         return true;
     }
     *error = "unknown option '" + argument + "'";
+    options->unknownOption = true;
     return false;
 }
 
@@ -169,6 +170,10 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions* options, std::stri
         const std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             options->helpWanted = true;
+            return true;
+        }
+        if (argument == "--version") {
+            options->versionWanted = true;
             return true;
         }
         if (argument.size() > 1 && argument[0] == '-') {

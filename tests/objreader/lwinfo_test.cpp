@@ -239,6 +239,43 @@ TEST(Lwinfo, LightWaveSurfacesPrintThatModesCoordinates)
     EXPECT_EQ(corners[1][1].number, 1);
 }
 
+// Real files keep an image map's axis in the map's own AXIS; the header's may say otherwise.
+TEST(Lwinfo, ImageMapsShowTheirOwnAxisBesideTheHeaders)
+{
+    Object object;
+    Layer layer;
+    addQuad(layer, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, tagIndex(object, "Map"));
+    addQuad(layer, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, tagIndex(object, "Noise"));
+    object.layers.push_back(layer);
+    ImageMap map;
+    map.axis = 0;
+    map.imageAxis = 2;
+    map.clip = 1;
+    map.mapping.size = {2, 2, 2};
+    Surface mapped = plainSurface("Map", {1, 1, 1});
+    mapped.subChunks.push_back(blockSub(imageMapBlock(map)));
+    Surface procedural = plainSurface("Noise", {1, 1, 1});
+    procedural.subChunks.push_back(blockSub(proceduralBlock("\x80", makeId("COLR"), 1, "Turbulence", {}, {0.5f, 0.5f, 0.5f})));
+    object.surfaces = {mapped, procedural};
+    object.clips.push_back(stillClip(1, "map.png"));
+
+    ToolRun text = runOn(writeLwo2(object), "axes.lwo", "");
+    ToolRun json = runLwinfo("--json " + tempPath("axes.lwo"));
+    std::remove(tempPath("axes.lwo").c_str());
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\n  colorTexture IMAP projection 0 axis 0 imageAxis 2 clip 1 size 2 2 2 "), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\n  colorTexture PROC projection 0 axis 1 clip 0 size "), std::string::npos) << text.out;
+    ASSERT_EQ(json.status, 0) << json.err;
+    std::optional<JsonValue> parsed = parseJson(json.out);
+    ASSERT_TRUE(parsed) << json.out;
+    EXPECT_EQ((*parsed)["surfaces"][0]["colorTexture"]["axis"].number, 0);
+    EXPECT_EQ((*parsed)["surfaces"][0]["colorTexture"]["imageAxis"].number, 2);
+    EXPECT_EQ((*parsed)["surfaces"][0]["colorTexture"]["imageAxis"].kind, JsonValue::Number);
+    EXPECT_EQ((*parsed)["surfaces"][1]["colorTexture"]["axis"].number, 1);
+    EXPECT_EQ((*parsed)["surfaces"][1]["colorTexture"]["imageAxis"].kind, JsonValue::Null);
+}
+
 TEST(Lwinfo, FailureLineAndStatus)
 {
     Bytes broken = writeLwo2(richObject());

@@ -158,6 +158,8 @@ TEST_F(Package, HoldsTheProgramsTheDemoAndTheirDocuments)
         {"./usr/bin/zelvanore-record", true},
         {"./usr/bin/makedemo", true},
         {"./usr/bin/lwinfo", true},
+        {"./usr/bin/lwosample", true},
+        {"./usr/bin/zofcam", true},
         {"./usr/share/zelvanore/IMAGES/config-zelvanore.txt", false},
         {"./usr/share/zelvanore/IMAGES/ville-zelvanore.lwo", false},
         {"./usr/share/zelvanore/Musics/main.xm", false},
@@ -168,6 +170,8 @@ TEST_F(Package, HoldsTheProgramsTheDemoAndTheirDocuments)
         {"./usr/share/man/man1/zelvanore-record.1.gz", false},
         {"./usr/share/man/man1/makedemo.1.gz", false},
         {"./usr/share/man/man1/lwinfo.1.gz", false},
+        {"./usr/share/man/man1/lwosample.1.gz", false},
+        {"./usr/share/man/man1/zofcam.1.gz", false},
         {"./usr/share/doc/zelvanore/copyright", false},
         {"./usr/share/doc/zelvanore/changelog.gz", false},
     };
@@ -183,6 +187,32 @@ TEST_F(Package, HoldsTheProgramsTheDemoAndTheirDocuments)
     ASSERT_EQ(fresh.status, 0) << fresh.output;
     const CommandResult same = runCommand("diff -r '" + scratch + "/fresh' '" + root + "/usr/share/zelvanore'");
     EXPECT_EQ(same.status, 0) << same.output;
+}
+
+TEST_F(Package, EveryProgramHasItsManualPageAndTheDescriptionNamesIt)
+{
+    const std::string description = runCommand("dpkg-deb -f '" + deb + "' Description").output;
+    int programs = 0;
+    for (const char* folder : {"/usr/bin", "/usr/games"}) {
+        DIR* dir = opendir((root + folder).c_str());
+        ASSERT_NE(dir, nullptr) << folder;
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            ++programs;
+            const std::string section = std::string(folder) == "/usr/games" ? "6" : "1";
+            const std::string page = root + "/usr/share/man/man" + section + "/" + name + "." + section + ".gz";
+            EXPECT_EQ(access(page.c_str(), R_OK), 0) << name << " has no manual page " << page;
+            // The page is the program's own and reads as a manual page.
+            const CommandResult shown = runCommand("MANWIDTH=80 man -l '" + page + "'");
+            EXPECT_EQ(shown.status, 0) << page << "\n" << shown.output;
+            EXPECT_NE(shown.output.find(name), std::string::npos) << page;
+            EXPECT_NE(description.find(name), std::string::npos) << name << " is not named in the description:\n" << description;
+        }
+        closedir(dir);
+    }
+    EXPECT_EQ(programs, 7);
 }
 
 TEST_F(Package, DependsOnTheRuntimeLibrariesAndRecommendsFfmpeg)
@@ -234,10 +264,12 @@ TEST_F(Package, InstalledRecorderRecordsTheInstalledDemo)
     EXPECT_EQ(info.st_size, 44 + 30 * 735 * 4);
 }
 
-TEST_F(Package, LintianFindsNoErrors)
+TEST_F(Package, LintianFindsNoErrorsOrWarnings)
 {
-    const CommandResult lintian = runCommand("lintian --fail-on error --tag-display-limit 0 '" + deb + "'");
+    const CommandResult lintian = runCommand("lintian --fail-on error,warning --tag-display-limit 0 '" + deb + "'");
     EXPECT_EQ(lintian.status, 0) << lintian.output;
+    EXPECT_EQ(lintian.output.find("W: "), std::string::npos) << lintian.output;
+    EXPECT_EQ(lintian.output.find("E: "), std::string::npos) << lintian.output;
 }
 
 }  // namespace

@@ -25,10 +25,12 @@ struct CommandRun {
     std::string err;
 };
 
-CommandRun zofcam(const std::string& arguments)
+// Runs zofcam in the given working directory (the test's own when empty).
+CommandRun zofcam(const std::string& arguments, const std::string& directory = "")
 {
     const std::string out = scratchPath("cli-stdout.txt"), err = scratchPath("cli-stderr.txt");
-    const std::string command = std::string(ZOFCAM_BINARY) + " " + arguments + " >" + out + " 2>" + err;
+    const std::string command = (directory.empty() ? "" : "cd '" + directory + "' && ") + std::string(ZOFCAM_BINARY) +
+                                " " + arguments + " >" + out + " 2>" + err;
     int raw = std::system(command.c_str());
     CommandRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -55,6 +57,35 @@ std::string lastLine(const std::string& text)
     std::size_t end = text.size() && text.back() == '\n' ? text.size() - 1 : text.size();
     std::size_t start = text.rfind('\n', end ? end - 1 : 0);
     return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+// The pixels of a PNG file, rows from the top; empty when it does not load.
+std::vector<Rgb> pngPixels(const std::string& path)
+{
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> png(IMG_Load(path.c_str()), SDL_FreeSurface);
+    std::vector<Rgb> pixels;
+    if (!png)
+        return pixels;
+    SDL_LockSurface(png.get());
+    for (int y = 0; y < png->h; ++y)
+        for (int x = 0; x < png->w; ++x) {
+            Uint8 r, g, b;
+            Uint32 value = 0;
+            std::memcpy(&value, static_cast<Uint8*>(png->pixels) + y * png->pitch + x * png->format->BytesPerPixel,
+                        png->format->BytesPerPixel);
+            SDL_GetRGB(value, png->format, &r, &g, &b);
+            pixels.push_back(Rgb{r, g, b});
+        }
+    SDL_UnlockSurface(png.get());
+    return pixels;
+}
+
+int litPixels(const std::vector<Rgb>& pixels)
+{
+    int lit = 0;
+    for (const Rgb& p : pixels)
+        lit += p.r || p.g || p.b;
+    return lit;
 }
 
 class ZofcamCommand : public testing::Test {
@@ -112,6 +143,7 @@ const UsageCase kUsageCases[] = {
     {"orbit option on a scene", "scene a b --seconds 3", "--seconds belongs to the orbit command"},
     {"unknown option", "orbit a b --spin 3", "unknown option --spin"},
     {"option without value", "orbit a b --preview", "--preview expects a value"},
+    {"surfaces without a preview", "scene a b --lightwave-surfaces", "--lightwave-surfaces belongs to --preview"},
 };
 INSTANTIATE_TEST_SUITE_P(Usage, WrongArguments, testing::ValuesIn(kUsageCases));
 
@@ -154,6 +186,8 @@ protected:
         writeTextFile(folder + "/points.txt", "0 0 0 -5 0 0 0\n1 1 0 -5 0 0 0\n");
         writeTextFile(folder + "/still.lws", "LWSC\n1\nLoadObject box.lwo\n");
         writeTextFile(folder + "/camera.lws", legacyScene({}, {{{0, 0, -5}, 0}}));
+        // Six-number key lines (5.6) under a count of 5.x keys.
+        writeTextFile(folder + "/mixed.lws", "LWSC\n2\nCameraMotion (unnamed)\n 6\n 2\n 0 0 0 0 0 0\n 1 1 0 0 0 0\n");
         mkdir((folder + "/a-folder.zof").c_str(), 0755);
         writeTextFile(folder + "/out.zof", "the old animation\n");
         writeTextFile(folder + "/out.png", "the old preview\n");
@@ -184,11 +218,11 @@ const FailureCase kFailureCases[] = {
     {"scene without camera motion", "scene $/still.lws $/out.zof", "zofcam: $/still.lws: the scene file has no camera motion"},
     {"scene that is no scene", "scene $/box.lwo $/out.zof",
      "zofcam: $/box.lwo: not a LightWave scene file (it does not start with LWSC)"},
+    {"scene motion that fits no layout", "scene $/mixed.lws $/out.zof",
+     "zofcam: $/mixed.lws: line 7: in the camera motion: expected the key count of channel 1"},
     {"output in a missing folder", "orbit $/box.lwo $/none/out.zof",
      "zofcam: cannot write $/none/out.zof: No such file or directory"},
     {"output over a folder", "scene $/camera.lws $/a-folder.zof", "zofcam: cannot write $/a-folder.zof: Is a directory"},
-    {"preview in a missing folder", "orbit $/box.lwo $/out.zof --preview $/none/out.png",
-     "zofcam: cannot write $/none/out.png: No such file or directory"},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, Failures, testing::ValuesIn(kFailureCases));
 
@@ -304,6 +338,87 @@ TEST_F(Written, APreviewWithoutObjectsSaysSo)
     expectReadBack(folder + "/camera-only.zof", std::vector<LightWaveCamera>(121, LightWaveCamera{{0, 0, -5}, 0, 0, 0}));
 }
 
+TEST_F(Written, APreviewThatCannotBeWrittenLeavesTheAnimationWritten)
+{
+    writeTextFile(folder + "/kept.zof", "the old animation\n");
+    CommandRun run = zofcam("orbit " + box + " " + folder + "/kept.zof --seconds 1 --preview " + folder + "/none/kept.png");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lastLine(run.err), "zofcam: cannot write " + folder + "/none/kept.png: No such file or directory");
+    EXPECT_NE(run.out.find("zofcam: wrote " + folder + "/kept.zof (60 frames at 60 frames a second)\n"), std::string::npos)
+        << run.out;
+    OrbitOptions options;
+    options.seconds = 1;
+    expectReadBack(folder + "/kept.zof", orbitCameras({{2, -1, 3}, {6, 3, 4}}, options));
+    EXPECT_EQ(temporaryFiles(folder), 0);
+}
+
+// An object without images: the design draws none of its surfaces, the LightWave surface mode
+// draws them all. The preview takes the mode of the show folder it runs in, or the option's.
+TEST_F(Written, APreviewDrawsTheSurfacesAsTheShowFolderSaysAndSaysWhyItIsEmpty)
+{
+    lwo::Object object;
+    lwo::Layer layer;
+    lwo::addBox(layer, {-1, -1, -1}, {1, 1, 1}, lwo::tagIndex(object, "Grey"));
+    object.layers.push_back(layer);
+    object.surfaces.push_back(lwo::plainSurface("Grey", {0.8f, 0.8f, 0.8f}));
+    const std::string on = folder + "/on", off = folder + "/off", plain = folder + "/plain";
+    for (const std::string& show : {on, off, plain}) {
+        mkdir(show.c_str(), 0755);
+        mkdir((show + "/IMAGES").c_str(), 0755);
+        lwo::writeFile(show + "/IMAGES/grey.lwo", lwo::writeLwo2(object));
+    }
+    writeTextFile(on + "/IMAGES/config-zelvanore.txt", "<Zelvanore_config_file>\n<lightwave_surfaces> ON\n<end>\n");
+    // Another letter case, as the show finds it.
+    writeTextFile(off + "/IMAGES/CONFIG-Zelvanore.TXT", "<Zelvanore_config_file>\n<lightwave_surfaces> OFF\n<end>\n");
+    const std::string why =
+        "zofcam: warning: the preview is black: no surface of IMAGES/grey.lwo has an image the show could load, and the "
+        "show draws only surfaces with an image (texture paths are relative to the working directory); "
+        "--lightwave-surfaces, or <lightwave_surfaces> ON in the show folder's configuration, draws every surface\n";
+    const std::string drawsOwn =
+        "zofcam: the preview draws the objects' own surfaces, as this show folder's <lightwave_surfaces> ON asks\n";
+    struct Case {
+        std::string directory;
+        const char* option;
+        bool drawn;
+        std::string err;
+        bool saysMode;
+    };
+    const Case cases[] = {
+        {plain, "", false, why, false},
+        {off, "", false, why, false},
+        {on, "", true, "", true},
+        {plain, " --lightwave-surfaces", true, "", false},
+        {off, " --lightwave-surfaces", true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory + c.option);
+        std::remove((c.directory + "/grey.png").c_str());
+        CommandRun run = zofcam(std::string("orbit IMAGES/grey.lwo grey.zof --seconds 1 --preview grey.png") + c.option,
+                                c.directory);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out.find(drawsOwn) != std::string::npos, c.saysMode) << run.out;
+        const std::vector<Rgb> pixels = pngPixels(c.directory + "/grey.png");
+        ASSERT_EQ(pixels.size(), 640u * 480);
+        if (c.drawn)
+            EXPECT_GT(litPixels(pixels), 640 * 480 / 20);
+        else
+            EXPECT_EQ(litPixels(pixels), 0);
+    }
+}
+
+TEST_F(Written, APreviewOfAnObjectOutOfViewSaysSo)
+{
+    // The camera looks along +Z from z = -5: the box lies behind it.
+    writeTextFile(folder + "/behind.lws", legacyScene({box}, {{{0, 0, 10}, 0}}));
+    CommandRun run = zofcam("scene " + folder + "/behind.lws " + folder + "/behind.zof --preview " + folder + "/behind.png");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "zofcam: warning: the preview is black: nothing of " + folder +
+                           "/behind.lws lies in the camera's view at frame 0 (or between its near and far planes), or "
+                           "what lies there is black\n");
+    EXPECT_EQ(litPixels(pngPixels(folder + "/behind.png")), 0);
+}
+
 TEST_F(Written, FlightThroughItsPoints)
 {
     const std::string points = "# time x y z look-at\n0 0 2 -20 4 1 3\n1.5 12 4 -6 4 1 3\n3 4 8 12 4 1 3\n";
@@ -333,6 +448,24 @@ TEST_F(Written, SceneCameraWithItsWarnings)
     ASSERT_TRUE(sceneCameras(camera, cameras, error));
     ASSERT_EQ(cameras.size(), 91u);
     expectReadBack(folder + "/scene.zof", cameras);
+}
+
+TEST_F(Written, AFivePointSixSceneGivesTheCameraOfTheSameSceneSavedBySixPointX)
+{
+    std::vector<Channel> channels = restingChannels(1, 2, -9, 10, -5, 3);
+    channels[0].keys.push_back({4, 1.5});
+    channels[3].keys.push_back({1.2, 2, kShapeLinear});
+    channels[5].keys = {{0.1, 0.5, kShapeStepped}, {-0.3, 1}};
+    writeTextFile(folder + "/five-six.lws", perChannelScene({"box.lwo"}, channels));
+    writeTextFile(folder + "/six.lws", channelScene({"box.lwo"}, channels));
+    for (const char* scene : {"five-six", "six"}) {
+        CommandRun run = zofcam(std::string("scene ") + folder + "/" + scene + ".lws " + folder + "/" + scene + ".zof");
+        ASSERT_EQ(run.status, 0) << scene << "\n" << run.err;
+    }
+    const std::string written = readTextFile(folder + "/five-six.zof");
+    EXPECT_EQ(written, readTextFile(folder + "/six.zof"));
+    // And that camera moves: its last key is not its first.
+    EXPECT_NE(written.substr(written.find("<pos>"), 60), written.substr(written.rfind("<pos>"), 60));
 }
 
 TEST_F(Written, TheFileSelectsTheCameraAndGivesOneKeyAFrame)

@@ -96,6 +96,37 @@ std::string channelScene(const std::vector<std::string>& objects, const std::vec
     return text;
 }
 
+namespace {
+
+std::string perChannelMotion(const std::vector<Channel>& channels)
+{
+    std::string text = "  " + std::to_string(channels.size()) + "\n";
+    std::string behaviors = "Pre/PostBehavior";
+    for (const Channel& channel : channels) {
+        text += "  " + std::to_string(channel.keys.size()) + "\n";
+        for (const ChannelKey& k : channel.keys)
+            text += "  " + number(k.value) + " " + number(k.time) + " " + std::to_string(k.shape) + " " +
+                    number(k.params[0]) + " " + number(k.params[1]) + " " + number(k.params[2]) + "\n";
+        behaviors += " " + std::to_string(channel.pre) + " " + std::to_string(channel.post);
+    }
+    return text + behaviors + "\n";
+}
+
+}  // namespace
+
+std::string perChannelScene(const std::vector<std::string>& objects, const std::vector<Channel>& channels,
+                            const std::string& header, const std::string& cameraLines)
+{
+    std::string text = "LWSC\n2\n\n" + header + "\n";
+    std::vector<Channel> resting;
+    for (int ch = 0; ch < 9; ++ch)
+        resting.push_back({{{ch >= 6 ? 1.0 : 0.0, 0}}, 1, 1});
+    for (const std::string& object : objects)
+        text += "LoadObject " + object + "\nObjectMotion (unnamed)\n" + perChannelMotion(resting) + "\n";
+    text += "ShowCamera 1 2\n" + cameraLines + "CameraMotion (unnamed)\n" + perChannelMotion(channels) + "ZoomFactor 3.2\n";
+    return text;
+}
+
 std::vector<Channel> restingChannels(double x, double y, double z, double heading, double pitch, double bank)
 {
     const double radians = 3.14159265358979323846 / 180.0;

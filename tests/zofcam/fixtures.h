@@ -1,5 +1,5 @@
 // Fixtures of the zofcam tests: coloured box objects written with the LWO writer, and
-// LightWave scene files of both layouts built as text.
+// LightWave scene files of the 5.x, 5.6 and 6.x layouts built as text.
 #pragma once
 
 #include "tools/zofcam/zofcam.h"
@@ -53,6 +53,13 @@ std::string envelopeText(const Channel& channel);
 std::string channelScene(const std::vector<std::string>& objects, const std::vector<Channel>& channels,
                          const std::string& header = "FirstFrame 0\nLastFrame 60\nFramesPerSecond 30\n",
                          const std::string& cameraLines = "");
+
+// "LWSC" version 2 (LightWave 5.6): header, "LoadObject" of each object (with a resting
+// per-channel motion), then the camera with cameraLines and its per-channel motion: each key a
+// line "value time shape p1 p2 p3", then "Pre/PostBehavior" with each channel's pre and post.
+std::string perChannelScene(const std::vector<std::string>& objects, const std::vector<Channel>& channels,
+                            const std::string& header = "FirstFrame 0\nLastFrame 60\nFramesPerSecond 30\n",
+                            const std::string& cameraLines = "");
 
 // The six channels of a camera resting at position (x, y, z) with heading, pitch, bank in degrees.
 std::vector<Channel> restingChannels(double x, double y, double z, double heading = 0, double pitch = 0,

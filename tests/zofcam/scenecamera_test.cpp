@@ -1,5 +1,5 @@
-// The camera of LightWave scene files of both layouts: keys, shapes, units, frame rate and
-// range, what the tool warns about, and the one-line failures.
+// The camera of LightWave scene files of the 5.x, 5.6 and 6.x layouts: keys, shapes, units,
+// frame rate and range, what the tool warns about, and the one-line failures.
 #include "tests/zofcam/fixtures.h"
 #include "tools/zofcam/zofcam.h"
 
@@ -37,9 +37,9 @@ void expectCamera(const LightWaveCamera& actual, const double (&expected)[6], co
         EXPECT_NEAR(values[c], expected[c], 1e-6) << where << " channel " << c;
 }
 
-// The same motion in both layouts: from (0, 0, -5) looking ahead to (4, 2, 0) with heading
-// 90, pitch -30 and bank 10 in one second (frames 0 and 30 at 30 frames a second).
-TEST(SceneCamera, BothLayoutsGiveTheSameMotionInDegreesAndSeconds)
+// The same motion in the three layouts: from (0, 0, -5) looking ahead to (4, 2, 0) with
+// heading 90, pitch -30 and bank 10 in one second (frames 0 and 30 at 30 frames a second).
+TEST(SceneCamera, EveryLayoutGivesTheSameMotionInDegreesAndSeconds)
 {
     const std::string legacy = legacyScene({"box.lwo"}, {{{0, 0, -5, 0, 0, 0}, 0}, {{4, 2, 0, 90, -30, 10}, 30}});
     std::vector<Channel> channels = restingChannels(0, 0, -5);
@@ -47,8 +47,9 @@ TEST(SceneCamera, BothLayoutsGiveTheSameMotionInDegreesAndSeconds)
     for (int ch = 0; ch < 6; ++ch)
         channels[ch].keys.push_back({ends[ch], 1.0});
     const std::string modern = channelScene({"box.lwo"}, channels);
+    const std::string perChannel = perChannelScene({"box.lwo"}, channels);
 
-    for (const std::string& text : {legacy, modern}) {
+    for (const std::string& text : {legacy, modern, perChannel}) {
         SceneCamera camera = read(text);
         EXPECT_EQ(camera.framesPerSecond, 30);
         EXPECT_EQ(camera.startTime, 0);
@@ -86,6 +87,17 @@ std::string modernX(const Channel& x, const std::string& header = "FramesPerSeco
     return channelScene({}, channels, header);
 }
 
+std::string perChannelX(const Channel& x, const std::string& header = "FramesPerSecond 10\n")
+{
+    std::vector<Channel> channels = restingChannels(0, 0, 0);
+    channels[0] = x;
+    return perChannelScene({}, channels, header);
+}
+
+// A 5.x camera motion of six channels: its key lines have six numbers like the 5.6 ones.
+const std::string kSixChannelLegacy =
+    "LWSC\n1\nFramesPerSecond 10\nCameraMotion (unnamed)\n 6\n 2\n 0 0 0 0 0 0\n 0 1 0 0 0\n 10 0 0 0 0 0\n 10 1 0 0 0\n";
+
 class SceneShapes : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(SceneShapes, SampleToTheWorkedValue)
@@ -104,6 +116,13 @@ const ShapeCase kShapeCases[] = {
     {"5.x EndBehavior 2 repeats", legacyX({{{0}, 0}, {{10}, 10, 1}}, "FramesPerSecond 10\n", 2), 1.25, 2.5},
     {"5.x EndBehavior 0 resets", legacyX({{{4}, 0}, {{10}, 10, 1}}, "FramesPerSecond 10\n", 0), 1.25, 0},
     {"5.x frames at the default 30 a second", legacyX({{{0}, 0}, {{10}, 30, 1}}, ""), 0.5, 5},
+    {"5.x with six channels", kSixChannelLegacy, 0.25, 2.5},
+    {"5.6 TCB peak", perChannelX({{{0, 0}, {10, 1}, {0, 2}}}), 0.5, 6.25},
+    {"5.6 linear", perChannelX({{{0, 0}, {10, 1, kShapeLinear}}}), 0.25, 2.5},
+    {"5.6 stepped holds", perChannelX({{{3, 0}, {10, 1, kShapeStepped}}}), 0.75, 3},
+    {"5.6 oscillate after the keys", perChannelX({{{0, 0}, {10, 1, kShapeLinear}}, 1, 3}), 1.25, 7.5},
+    {"5.6 linear before the keys", perChannelX({{{0, 0}, {10, 1, kShapeLinear}}, 5, 1}), -1, -10},
+    {"5.6 with an empty channel", "LWSC\n2\nCameraMotion (unnamed)\n 2\n 2\n 0 0 0 0 0 0\n 8 2 3 0 0 0\n 0\n", 0.5, 2},
     {"6.x TCB peak", modernX({{{0, 0}, {10, 1}, {0, 2}}}), 0.5, 6.25},
     {"6.x linear", modernX({{{0, 0}, {10, 1, kShapeLinear}}}), 0.25, 2.5},
     {"6.x stepped holds", modernX({{{3, 0}, {10, 1, kShapeStepped}}}), 0.75, 3},
@@ -263,6 +282,33 @@ const FailureCase kFailureCases[] = {
      "line 10: in the camera motion: expected nine numbers after Key (value time shape p1..p6)"},
     {"no envelope after Channel", "LWSC\n3\nAddCamera\nCameraMotion\nNumChannels 1\nChannel 0\nKey 0 0\n",
      "line 7: in the camera motion: expected \"{ Envelope\""},
+    {"a 5.6 key line one number short",
+     "LWSC\n2\nCameraMotion (unnamed)\n 6\n 1\n 0 0 0 0 0\n 1\n 0 0 0 0 0 0\n",
+     "line 7: in the camera motion: expected the value, time, shape and three parameters of key 1 of channel 0"},
+    {"a 5.6 key line one number long",
+     "LWSC\n2\nCameraMotion (unnamed)\n 6\n 1\n 0 0 0 0 0 0 0\n",
+     "line 6: in the camera motion: expected the value, time, shape and three parameters of key 1 of channel 0, found "
+     "more on its line"},
+    {"5.6 channels missing at the end", "LWSC\n2\nCameraMotion (unnamed)\n 6\n 1\n 0 0 0 0 0 0\nZoomFactor 3.2\n",
+     "line 7: in the camera motion: expected the key count of channel 1"},
+    {"a 5.6 key count that runs past its keys",
+     "LWSC\n2\nCameraMotion (unnamed)\n 2\n 2\n 0 0 0 0 0 0\n 1\n 0 0 0 0 0 0\n",
+     "line 8: in the camera motion: expected the value, time, shape and three parameters of key 2 of channel 0"},
+    {"a 5.6 span shape out of range", "LWSC\n2\nCameraMotion (unnamed)\n 1\n 1\n 0 0 9 0 0 0\n",
+     "line 6: in the camera motion: expected a span shape from 0 to 5 in key 1 of channel 0"},
+    {"5.6 behaviours short of a channel",
+     "LWSC\n2\nCameraMotion (unnamed)\n 2\n 1\n 0 0 0 0 0 0\n 1\n 0 0 0 0 0 0\nPre/PostBehavior 1 1 1\n",
+     "line 9: in the camera motion: expected a pre and a post behaviour for each of the 2 channels after Pre/PostBehavior"},
+    {"a 5.6 behaviour that is no code", "LWSC\n2\nCameraMotion (unnamed)\n 1\n 1\n 0 0 0 0 0 0\nPre/PostBehavior 1 5e44\n",
+     "line 7: in the camera motion: expected a pre and a post behaviour for each of the 1 channels after Pre/PostBehavior"},
+    {"5.x and 5.6 lines mixed: a spline line after six values, then six numbers",
+     "LWSC\n1\nCameraMotion (unnamed)\n 6\n 2\n 0 0 0 0 0 0\n 0 0 0 0 0\n 1 0 0 0 0 0\n 1 0 0 0 0 0\n",
+     "line 9: in the camera motion: expected the frame, linear flag, tension, continuity and bias of key 2, found more on "
+     "its line"},
+    {"numbers after the last key", "LWSC\n1\nCameraMotion (unnamed)\n 1\n 0\n 1\n 0 0 0 0 0 0\n",
+     "line 6: in the camera motion: expected the end of the motion after its 0 keys"},
+    {"a 5.x key line short of a channel", "LWSC\n1\nCameraMotion (unnamed)\n 9\n 1\n 0 0 0 0 0 0 1 1\n 0 0 0 0 0\n",
+     "line 7: in the camera motion: expected 9 channel values of key 1"},
     {"a zero frame rate", "LWSC\n1\nFramesPerSecond 0\n", "line 3: expected a frame rate above 0 after FramesPerSecond"},
     {"a frame rate that is not a number", "LWSC\n1\nFramesPerSecond nan\n", "line 3: expected a number after FramesPerSecond"},
 };

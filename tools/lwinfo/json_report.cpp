@@ -58,11 +58,18 @@ static std::string layerJson(const ModelLayer& layer, const ReportOptions& optio
     return out + "}";
 }
 
+// An image map's own AXIS (its projection's axis, which can differ from the header's).
+static std::string imageAxisJson(const ModelTexture& t)
+{
+    return t.type == modelId("IMAP") ? std::to_string(t.imageAxis) : "null";
+}
+
 static std::string textureJson(const ModelTexture* t)
 {
     if (!t) return "null";
     return "{\"type\": " + quotedId(t->type) + ", \"projection\": " + std::to_string(t->projection) +
-           ", \"axis\": " + std::to_string(t->axis) + ", \"clip\": " + std::to_string(t->clipIndex) +
+           ", \"axis\": " + std::to_string(t->axis) + ", \"imageAxis\": " + imageAxisJson(*t) +
+           ", \"clip\": " + std::to_string(t->clipIndex) +
            ", \"size\": " + floats(t->size, 3) + ", \"center\": " + floats(t->center, 3) +
            ", \"ordinal\": " + jsonString(t->ordinal) + ", \"vmapName\": " + jsonString(t->vmapName) +
            ", \"procName\": " + jsonString(t->procName) + ", \"wrapWidthAmount\": " +

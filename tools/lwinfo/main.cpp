@@ -1,5 +1,6 @@
 // lwinfo [--json] [--polygons] [--lightwave-surfaces] FILE: loads a LightWave object with
 // loadObject and reports it.
+#include "tools/commandline/commandline.h"
 #include "tools/lwinfo/lwinfo.h"
 
 #include <cstdio>
@@ -8,6 +9,9 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr char kProgram[] = "lwinfo";
+constexpr char kUsage[] = "usage: lwinfo [--json] [--polygons] [--lightwave-surfaces] FILE\n";
 
 struct Arguments {
     bool json = false;
@@ -80,11 +84,12 @@ void printFailure(const char* path, const LoadResult& result)
 
 int main(int argc, char** argv)
 {
+    const commandline::Request request = commandline::request(argc, argv);
+    if (request != commandline::Request::Run)
+        return commandline::answer(request, kProgram, kUsage);
     Arguments args;
-    if (!parseArguments(argc, argv, args)) {
-        std::fprintf(stderr, "usage: lwinfo [--json] [--polygons] [--lightwave-surfaces] FILE\n");
-        return 2;
-    }
+    if (!parseArguments(argc, argv, args))
+        return commandline::usageError(kProgram, "", kUsage);
     LoadResult result;
     if (args.json) {
         result = loadCapturingLog(args.path, args.load);

@@ -40,6 +40,12 @@ static std::string layerText(const ModelLayer& l, const ReportOptions& options)
     return out;
 }
 
+// An image map keeps its projection axis in its own AXIS, which can differ from the header's.
+static std::string imageAxisText(const ModelTexture& t)
+{
+    return t.type == modelId("IMAP") ? " imageAxis " + std::to_string(t.imageAxis) : "";
+}
+
 static std::string surfaceText(const ModelSurface& s)
 {
     std::string out = "surface " + name(s.name) + " color " + floats(s.color, 3) + " diffuse " +
@@ -47,7 +53,7 @@ static std::string surfaceText(const ModelSurface& s)
                       number(s.smoothingAngle) + " sidedness " + std::to_string(s.sidedness) + "\n";
     if (const ModelTexture* t = s.colorTextures)
         out += "  colorTexture " + idText(t->type) + " projection " + std::to_string(t->projection) + " axis " +
-               std::to_string(t->axis) + " clip " + std::to_string(t->clipIndex) + " size " +
+               std::to_string(t->axis) + imageAxisText(*t) + " clip " + std::to_string(t->clipIndex) + " size " +
                floats(t->size, 3) + " center " + floats(t->center, 3) + "\n";
     return out;
 }

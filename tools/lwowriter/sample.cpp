@@ -1,14 +1,27 @@
 // lwosample OUT.lwo: writes a small textured LWO2 object (a crate on a floor) for trying the tools.
+#include "tools/commandline/commandline.h"
 #include "tools/lwowriter/lwowriter.h"
 
 #include <cstdio>
 
+namespace {
+
+constexpr char kProgram[] = "lwosample";
+constexpr char kUsage[] =
+    "usage: lwosample OUT.lwo\n"
+    "Writes a small textured LightWave object (LWO2, a crate on a floor) to OUT.lwo.\n";
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lwosample OUT.lwo\n");
-        return 2;
-    }
+    const commandline::Request request = commandline::request(argc, argv);
+    if (request != commandline::Request::Run)
+        return commandline::answer(request, kProgram, kUsage);
+    if (argc == 2 && argv[1][0] == '-')
+        return commandline::usageError(kProgram, std::string("unknown option ") + argv[1], kUsage);
+    if (argc != 2)
+        return commandline::usageError(kProgram, "", kUsage);
     if (!lwo::writeFile(argv[1], lwo::writeLwo2(lwo::crateSample()))) {
         std::fprintf(stderr, "lwosample: cannot write %s\n", argv[1]);
         return 1;

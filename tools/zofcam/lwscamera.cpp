@@ -1,8 +1,10 @@
 // The camera of a LightWave scene file (text form): its motion in the 5.x layout (key lines of
-// nine values and a spline line) or the 6.x+ layout (one envelope per channel), the frame rate
-// and range, and what the tool cannot follow (a parent, a target, moved objects).
-// Every number is checked as it is read; a broken camera motion fails the read, a broken
-// motion of another item ends that motion and the keyword loop goes on.
+// nine values and a spline line), the 5.6 layout (per channel a key count and key lines) or
+// the 6.x+ layout (one envelope per channel), the frame rate and range, and what the tool
+// cannot follow (a parent, a target, moved objects).
+// Every number is checked as it is read, and the 5.x and 5.6 blocks line by line: a block that
+// fits neither fails the read rather than give made-up poses. A broken camera motion fails the
+// read, a broken motion of another item ends that motion and the keyword loop goes on.
 #include "tools/zofcam/zofcam.h"
 
 #include <algorithm>
@@ -17,6 +19,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMotionChannels = 9;  // x y z heading pitch bank, scale x y z
 constexpr int kLegacyKeyTail = 5;   // frame, linear flag, tension, continuity, bias
+constexpr int kPerChannelKeyNumbers = 6;  // 5.6: value, time, shape, three parameters
+constexpr char kPerChannelBehaviors[] = "Pre/PostBehavior";
+constexpr int kPerChannelVersion = 2;  // the version line of LightWave 5.6 files
 
 // Walks the text word by word and keeps the line number for messages.
 struct Cursor {
@@ -97,7 +102,7 @@ Behavior behaviorFrom(int code)
 }
 
 // One item's motion, as read: one envelope per channel. Times are frames in the 5.x layout
-// and seconds in the 6.x layout; angles are degrees in 5.x and radians in 6.x.
+// and seconds in the 5.6 and 6.x layouts; angles are degrees in 5.x and radians in the others.
 struct Motion {
     Envelope channels[kMotionChannels];
     bool legacy = false;
@@ -114,27 +119,88 @@ bool fail(const Cursor& c, const std::string& what, ReadFailure& failure)
     return false;
 }
 
-// 5.x: channel count, key count, then per key the channel values and the spline line
-// "frame linear tension continuity bias"; an "EndBehavior" after the keys.
+void moveTo(Cursor& c, const Cursor& to)
+{
+    c.at = to.at;
+    c.line = to.line;
+}
+
+// Whether a group of numbers filled its line: too few (or a word among them), or more on the line.
+enum class LineFit { Fits, Short, Long };
+
+// count numbers, all on the line of the first, and nothing after them on that line. A short
+// line leaves the cursor on whatever came instead (or at the end of the text), so that a
+// message names the line it is on.
+LineFit readNumberLine(Cursor& c, int count, double* values)
+{
+    int line = 0;
+    for (int i = 0; i < count; ++i) {
+        Cursor next = c;
+        skipSpace(next);
+        if (next.at >= c.text.size())
+            return LineFit::Short;
+        if (i == 0)
+            line = next.line;
+        moveTo(c, next);
+        if (c.line != line || !nextNumber(c, values[i]))
+            return LineFit::Short;
+    }
+    Cursor after = c;
+    skipSpace(after);
+    if (after.at < c.text.size() && after.line == line)
+        return LineFit::Long;
+    return LineFit::Fits;
+}
+
+// The block's lines are over: the text ends or a keyword follows, not another number.
+bool atBlockEnd(const Cursor& c)
+{
+    Cursor next = c;
+    double value;
+    return !nextNumber(next, value);
+}
+
+// A whole number within [low, high] alone on its line.
+bool readCountLine(Cursor& c, double low, double high, int& value)
+{
+    double v;
+    if (readNumberLine(c, 1, &v) != LineFit::Fits || v != std::floor(v) || v < low || v > high)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// The most keys the rest of the text can hold when each takes `numbers` numbers of at least
+// two characters: a count beyond that is a lie.
+double mostKeys(const Cursor& c, int numbers)
+{
+    return static_cast<double>(c.text.size() - c.at) / (2.0 * numbers) + 1;
+}
+
+std::string onItsLine(LineFit fit)
+{
+    return fit == LineFit::Long ? ", found more on its line" : "";
+}
+
+// 5.x: channel count, key count, then per key a line of the channel values and the spline
+// line "frame linear tension continuity bias"; an "EndBehavior" after the keys.
 bool readLegacyMotion(Cursor& c, Motion& motion, ReadFailure& failure)
 {
     motion.legacy = true;
     int channels, keyCount;
-    if (!nextCount(c, 1, kMotionChannels, channels))
+    if (!readCountLine(c, 1, kMotionChannels, channels))
         return fail(c, "expected the channel count (1 to 9) of the motion", failure);
-    // Each key takes at least two characters per number: a count beyond that is a lie.
-    double most = static_cast<double>(c.text.size() - c.at) / (2.0 * (channels + kLegacyKeyTail)) + 1;
-    if (!nextCount(c, 0, most, keyCount))
+    if (!readCountLine(c, 0, mostKeys(c, channels + kLegacyKeyTail), keyCount))
         return fail(c, "expected the key count of the motion", failure);
     for (int k = 0; k < keyCount; ++k) {
         double values[kMotionChannels] = {};
         double tail[kLegacyKeyTail];
-        for (int ch = 0; ch < channels; ++ch)
-            if (!nextNumber(c, values[ch]))
-                return fail(c, "expected " + std::to_string(channels) + " channel values of key " + std::to_string(k + 1), failure);
-        for (double& v : tail)
-            if (!nextNumber(c, v))
-                return fail(c, "expected the frame, linear flag, tension, continuity and bias of key " + std::to_string(k + 1), failure);
+        LineFit fit = readNumberLine(c, channels, values);
+        if (fit != LineFit::Fits)
+            return fail(c, "expected " + std::to_string(channels) + " channel values of key " + std::to_string(k + 1) + onItsLine(fit), failure);
+        fit = readNumberLine(c, kLegacyKeyTail, tail);
+        if (fit != LineFit::Fits)
+            return fail(c, "expected the frame, linear flag, tension, continuity and bias of key " + std::to_string(k + 1) + onItsLine(fit), failure);
         for (int ch = 0; ch < kMotionChannels; ++ch) {
             EnvelopeKey key;
             key.time = tail[0];
@@ -145,6 +211,10 @@ bool readLegacyMotion(Cursor& c, Motion& motion, ReadFailure& failure)
             key.params[2] = tail[4];
             motion.channels[ch].keys.push_back(key);
         }
+    }
+    if (!atBlockEnd(c)) {
+        skipSpace(c);
+        return fail(c, "expected the end of the motion after its " + std::to_string(keyCount) + " keys", failure);
     }
     std::string word;
     if (peekWord(c, word) && word == "EndBehavior") {
@@ -157,6 +227,63 @@ bool readLegacyMotion(Cursor& c, Motion& motion, ReadFailure& failure)
             e.post = code == 0 ? Behavior::Reset : code == 2 ? Behavior::Repeat : Behavior::Constant;
     }
     return true;
+}
+
+// "Pre/PostBehavior" and a pre and a post code for each channel, on its line.
+bool readPerChannelBehaviors(Cursor& c, int channels, Motion& motion, ReadFailure& failure)
+{
+    std::string word;
+    if (!peekWord(c, word) || word != kPerChannelBehaviors)
+        return true;
+    nextWord(c, word);
+    std::vector<double> codes(2 * channels);
+    LineFit fit = readNumberLine(c, 2 * channels, codes.data());
+    bool whole = std::all_of(codes.begin(), codes.end(),
+                             [](double code) { return code == std::floor(code) && std::fabs(code) <= 1e9; });
+    if (fit != LineFit::Fits || !whole)
+        return fail(c, "expected a pre and a post behaviour for each of the " + std::to_string(channels) +
+                           " channels after " + kPerChannelBehaviors + onItsLine(fit), failure);
+    for (int ch = 0; ch < channels; ++ch) {
+        motion.channels[ch].pre = behaviorFrom(static_cast<int>(codes[2 * ch]));
+        motion.channels[ch].post = behaviorFrom(static_cast<int>(codes[2 * ch + 1]));
+    }
+    return true;
+}
+
+// 5.6: channel count, then per channel its key count and a line per key "value time shape p1
+// p2 p3" in the 6.x units (seconds, radians) and shape codes; then the behaviours.
+bool readPerChannelMotion(Cursor& c, Motion& motion, ReadFailure& failure)
+{
+    motion.legacy = false;
+    int channels;
+    if (!readCountLine(c, 1, kMotionChannels, channels))
+        return fail(c, "expected the channel count (1 to 9) of the motion", failure);
+    for (int ch = 0; ch < channels; ++ch) {
+        const std::string channel = " of channel " + std::to_string(ch);
+        int keyCount;
+        if (!readCountLine(c, 0, mostKeys(c, kPerChannelKeyNumbers), keyCount))
+            return fail(c, "expected the key count" + channel, failure);
+        for (int k = 0; k < keyCount; ++k) {
+            double v[kPerChannelKeyNumbers];
+            LineFit fit = readNumberLine(c, kPerChannelKeyNumbers, v);
+            if (fit != LineFit::Fits)
+                return fail(c, "expected the value, time, shape and three parameters of key " + std::to_string(k + 1) +
+                                   channel + onItsLine(fit), failure);
+            if (v[2] != std::floor(v[2]) || v[2] < 0 || v[2] > kShapeBezier2D)
+                return fail(c, "expected a span shape from 0 to 5 in key " + std::to_string(k + 1) + channel, failure);
+            EnvelopeKey key;
+            key.value = v[0];
+            key.time = v[1];
+            key.shape = static_cast<int>(v[2]);
+            std::copy(v + 3, v + kPerChannelKeyNumbers, key.params);
+            motion.channels[ch].keys.push_back(key);
+        }
+    }
+    if (!atBlockEnd(c)) {
+        skipSpace(c);
+        return fail(c, "expected the end of the motion after its " + std::to_string(channels) + " channels", failure);
+    }
+    return readPerChannelBehaviors(c, channels, motion, failure);
 }
 
 // "{ Envelope", the key count, "Key value time shape p1..p6" lines, "Behaviors pre post", "}".
@@ -218,14 +345,33 @@ bool readChannelMotion(Cursor& c, Motion& motion, ReadFailure& failure)
 }
 
 // After "CameraMotion", "ObjectMotion" or "LightMotion": the 6.x layout has nothing more on
-// the keyword's line and "NumChannels" next; the 5.x layout has a name on it ("(unnamed)").
-bool readMotion(Cursor& c, Motion& motion, ReadFailure& failure)
+// the keyword's line and "NumChannels" next; the 5.x and 5.6 layouts have a name on it
+// ("(unnamed)") and are told apart by the shape of their lines. When neither fits, the
+// failure that came further into the block is reported (on a tie, the file version's).
+bool readMotion(Cursor& c, Motion& motion, ReadFailure& failure, bool perChannelFirst)
 {
     std::string name = restOfLine(c);
     std::string word;
     if (name.empty() && peekWord(c, word) && word == "NumChannels")
         return readChannelMotion(c, motion, failure);
-    return readLegacyMotion(c, motion, failure);
+    Cursor legacy = c, perChannel = c;
+    Motion legacyMotion, perChannelMotion;
+    ReadFailure legacyFailure, perChannelFailure;
+    if (readLegacyMotion(legacy, legacyMotion, legacyFailure)) {
+        moveTo(c, legacy);
+        motion = legacyMotion;
+        return true;
+    }
+    if (readPerChannelMotion(perChannel, perChannelMotion, perChannelFailure)) {
+        moveTo(c, perChannel);
+        motion = perChannelMotion;
+        return true;
+    }
+    bool perChannelFurther = perChannelFailure.line > legacyFailure.line ||
+                             (perChannelFailure.line == legacyFailure.line && perChannelFirst);
+    moveTo(c, perChannelFurther ? perChannel : legacy);
+    failure = perChannelFurther ? perChannelFailure : legacyFailure;
+    return false;
 }
 
 // A motion that leaves its item where its file put it: no key moves, turns or scales it.
@@ -251,6 +397,7 @@ struct CameraItem {
 enum class ItemKind { None, Object, Camera, Light };
 
 struct SceneRead {
+    int version = 0;  // the number on the line after "LWSC"
     double framesPerSecond = 30.0;
     double firstFrame = 0, lastFrame = 0, previewFirst = 0, previewLast = 0;
     bool hasFirst = false, hasLast = false, hasPreviewFirst = false, hasPreviewLast = false;
@@ -311,14 +458,14 @@ bool readKeyword(Cursor& c, const std::string& word, SceneRead& scene, ReadFailu
     } else if (word == "CameraMotion") {
         CameraItem& camera = currentCamera(scene);
         camera.motion = Motion();
-        if (!readMotion(c, camera.motion, failure))
+        if (!readMotion(c, camera.motion, failure, scene.version == kPerChannelVersion))
             return fail(c, "in the camera motion: " + failure.what, failure);
         camera.hasMotion = true;
     } else if (word == "ObjectMotion" || word == "LightMotion") {
         Motion motion;
         ReadFailure ignored;
         // Only noted: the show draws every object at its own origin.
-        if (readMotion(c, motion, ignored) && word == "ObjectMotion" && scene.current == ItemKind::Object &&
+        if (readMotion(c, motion, ignored, scene.version == kPerChannelVersion) && word == "ObjectMotion" && scene.current == ItemKind::Object &&
             !isRestMotion(motion))
             ++scene.movedObjects;
     } else if (word == "ParentItem" || word == "ParentObject") {
@@ -415,6 +562,12 @@ bool readSceneCamera(const std::string& text, SceneCamera& camera, std::string& 
     }
     SceneRead scene;
     ReadFailure failure;
+    Cursor versionLine = c;
+    double version;
+    if (nextNumber(versionLine, version) && version == std::floor(version) && std::fabs(version) < 1e6) {
+        scene.version = static_cast<int>(version);
+        moveTo(c, versionLine);
+    }
     while (nextWord(c, word)) {
         if (!readKeyword(c, word, scene, failure)) {
             error = "line " + std::to_string(failure.line) + ": " + failure.what;

@@ -1,12 +1,12 @@
 // zofcam orbit|flight|scene: the command line. Reads the arguments, runs the command and
-// writes the .zof (and the preview) whole or not at all. Exit status: 0 done, 1 failed, 2
-// wrong arguments.
+// writes the .zof, then the preview, each whole or not at all. Exit status: 0 done, 1 failed,
+// 2 wrong arguments.
+#include "tools/commandline/commandline.h"
 #include "tools/zofcam/zofcam.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -15,25 +15,27 @@ using namespace zofcam;
 constexpr std::size_t kMaxInputBytes = 64u << 20;
 
 constexpr const char* kUsage =
-    "usage: zofcam orbit OBJECT OUT.zof [--seconds S] [--elevation DEG] [--distance D] [--preview OUT.png]\n"
-    "       zofcam flight OBJECT OUT.zof POINTS.txt [--preview OUT.png]\n"
-    "       zofcam scene SCENE.lws OUT.zof [--preview OUT.png]\n"
+    "usage: zofcam orbit OBJECT OUT.zof [--seconds S] [--elevation DEG] [--distance D] [PREVIEW]\n"
+    "       zofcam flight OBJECT OUT.zof POINTS.txt [PREVIEW]\n"
+    "       zofcam scene SCENE.lws OUT.zof [PREVIEW]\n"
+    "PREVIEW: --preview OUT.png [--lightwave-surfaces]\n"
     "OBJECT: a LightWave object (LWO2 or LWOB) or scene file. POINTS.txt: one camera point a line,\n"
-    "\"time-in-seconds x y z look-at-x look-at-y look-at-z\". --preview renders frame 0 with the show's renderer.\n";
+    "\"time-in-seconds x y z look-at-x look-at-y look-at-z\". SCENE.lws: LightWave 5.x, 5.6 or 6.x and later.\n"
+    "--preview renders frame 0 with the show's renderer, with the surfaces as the show folder (the working\n"
+    "directory) sets them; --lightwave-surfaces draws the objects' own LightWave surfaces (as\n"
+    "<lightwave_surfaces> ON does).\n";
 
 struct Arguments {
     std::string command;
     std::vector<std::string> files;
     OrbitOptions orbit;
     std::string preview;
+    bool lightwaveSurfaces = false;  // the preview in the show's LightWave surface mode
 };
 
 int usageError(const std::string& problem)
 {
-    if (!problem.empty())
-        std::fprintf(stderr, "zofcam: %s\n", problem.c_str());
-    std::fputs(kUsage, stderr);
-    return 2;
+    return commandline::usageError("zofcam", problem, kUsage);
 }
 
 int failure(const std::string& message)
@@ -106,7 +108,9 @@ bool parseArguments(int argc, char** argv, Arguments& args, std::string& problem
     }
     for (int i = 2; i < argc; ++i) {
         std::string word = argv[i];
-        if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
+        if (word == "--lightwave-surfaces") {
+            args.lightwaveSurfaces = true;
+        } else if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
             if (i + 1 >= argc) {
                 problem = word + " expects a value";
                 return false;
@@ -122,11 +126,49 @@ bool parseArguments(int argc, char** argv, Arguments& args, std::string& problem
         problem = args.command + " expects " + std::to_string(wanted) + " file names";
         return false;
     }
+    if (args.lightwaveSurfaces && args.preview.empty()) {
+        problem = "--lightwave-surfaces belongs to --preview";
+        return false;
+    }
     return true;
 }
 
-// Writes the animation and the preview under temporary names, then renames them: on any
-// failure neither target is touched.
+// The preview's surface mode: --lightwave-surfaces, else what the show folder it runs in
+// (the working directory) sets, so that the preview draws the objects as the show will.
+bool previewSurfaceMode(const Arguments& args)
+{
+    if (args.lightwaveSurfaces)
+        return true;
+    ShowFolderSurfaces folder = showFolderSurfaces();
+    if (!folder.warning.empty())
+        warn(folder.warning);
+    if (folder.lightwaveSurfaces)
+        std::printf("zofcam: the preview draws the objects' own surfaces, as this show folder's <lightwave_surfaces> ON asks\n");
+    return folder.lightwaveSurfaces;
+}
+
+// Renders frame 0 of the written animation into the preview file (whole or not at all). A
+// failure here leaves the animation written: it does not depend on the preview.
+int writePreview(const std::string& previewObject, const Arguments& args)
+{
+    const bool lightwaveSurfaces = previewSurfaceMode(args);
+    PreviewFrame frame;
+    std::string error;
+    if (!renderPreview(previewObject, args.files[1], lightwaveSurfaces, frame, error))
+        return failure(error);
+    const std::string empty = emptyPreviewReason(frame, previewObject, lightwaveSurfaces);
+    if (!empty.empty())
+        warn(empty);
+    PendingFile png;
+    if (!writeTemporary(args.preview, encodePng(kWindowWidth, kWindowHeight, frame.rgb), png, error) ||
+        !commitFile(png, error))
+        return failure(error);
+    std::printf("zofcam: wrote %s (frame 0)\n", args.preview.c_str());
+    return 0;
+}
+
+// Writes the animation under a temporary name and renames it over the target, so that a
+// failure leaves the target as it was; then the preview, if asked for.
 int writeOutputs(const std::vector<LightWaveCamera>& cameras, const std::string& previewObject, const Arguments& args)
 {
     const std::string& out = args.files[1];
@@ -134,30 +176,14 @@ int writeOutputs(const std::vector<LightWaveCamera>& cameras, const std::string&
     std::string error;
     if (!cameraPath(cameras, path, error))
         return failure(error);
-    PendingFile zof, png;
-    if (!writeTemporary(out, zofText(path), zof, error))
+    PendingFile zof;
+    if (!writeTemporary(out, zofText(path), zof, error) || !commitFile(zof, error))
         return failure(error);
-    if (!args.preview.empty()) {
-        PreviewFrame frame;
-        bool rendered = renderPreview(previewObject, zof.temporary, frame, error);
-        if (!rendered || !writeTemporary(args.preview, encodePng(kWindowWidth, kWindowHeight, frame.rgb), png, error)) {
-            discardFile(zof);
-            return failure(error);
-        }
-        if (frame.objectsDrawn == 0)
-            warn("the preview shows no object: the show's engine loaded none from " + previewObject);
-    }
-    if (!commitFile(zof, error)) {
-        discardFile(png);
-        return failure(error);
-    }
     std::printf("zofcam: wrote %s (%zu frames at %d frames a second)\n", out.c_str(), path.size(), kFramesPerSecond);
-    if (!args.preview.empty()) {
-        if (!commitFile(png, error))
-            return failure(error);
-        std::printf("zofcam: wrote %s (frame 0)\n", args.preview.c_str());
-    }
-    return 0;
+    if (args.preview.empty())
+        return 0;
+    std::fflush(stdout);
+    return writePreview(previewObject, args);
 }
 
 int runOrbit(const Arguments& args)
@@ -210,10 +236,9 @@ int runScene(const Arguments& args)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    const commandline::Request request = commandline::request(argc, argv);
+    if (request != commandline::Request::Run)
+        return commandline::answer(request, "zofcam", kUsage);
     Arguments args;
     std::string problem;
     if (!parseArguments(argc, argv, args, problem))

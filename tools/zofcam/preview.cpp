@@ -32,8 +32,8 @@ std::vector<std::uint8_t> readBackBuffer()
 
 }  // namespace
 
-bool renderPreview(const std::string& objectPath, const std::string& zofPath, PreviewFrame& frame,
-                   std::string& error)
+bool renderPreview(const std::string& objectPath, const std::string& zofPath, bool lightwaveSurfaces,
+                   PreviewFrame& frame, std::string& error)
 {
     if (!openToolWindow(error))
         return false;
@@ -42,6 +42,8 @@ bool renderPreview(const std::string& objectPath, const std::string& zofPath, Pr
         error = "out of memory for the preview";
         return false;
     }
+    // Set before loading, as the show does: the mode decides how objects are imported.
+    scene->lightwaveSurfaces = lightwaveSurfaces;
     if (!scene->loadFile(objectPath.c_str())) {
         error = "the show's engine cannot load " + objectPath;
         return false;
@@ -62,8 +64,27 @@ bool renderPreview(const std::string& objectPath, const std::string& zofPath, Pr
     frame.objectsDrawn = 0;
     for (int i = 0; i < scene->objectCount; ++i)
         frame.objectsDrawn += scene->objects[i]->hasGeometry;
+    frame.texturedSurfaces = 0;
+    for (int i = 1; i <= scene->surfaceCount; ++i)
+        frame.texturedSurfaces += scene->surfaces[i].textured;
     SDL_GL_SwapBuffers();
     return true;
+}
+
+std::string emptyPreviewReason(const PreviewFrame& frame, const std::string& objectPath, bool lightwaveSurfaces)
+{
+    // The background is cleared to black: any other pixel is something drawn.
+    if (std::any_of(frame.rgb.begin(), frame.rgb.end(), [](std::uint8_t v) { return v != 0; }))
+        return "";
+    if (frame.objectsDrawn == 0)
+        return "the preview shows no object: the show's engine loaded none from " + objectPath;
+    if (!lightwaveSurfaces && frame.texturedSurfaces == 0)
+        return "the preview is black: no surface of " + objectPath +
+               " has an image the show could load, and the show draws only surfaces with an image (texture "
+               "paths are relative to the working directory); --lightwave-surfaces, or <lightwave_surfaces> ON "
+               "in the show folder's configuration, draws every surface";
+    return "the preview is black: nothing of " + objectPath +
+           " lies in the camera's view at frame 0 (or between its near and far planes), or what lies there is black";
 }
 
 }  // namespace zofcam

@@ -157,8 +157,9 @@ struct SceneCamera {
     std::vector<std::string> warnings;
 };
 
-// Reads the camera motion of a scene file's text (5.x or 6.x+ layout). False with a
-// one-line message when it is not a scene file, has no camera motion, or the motion is broken.
+// Reads the camera motion of a scene file's text (5.x, 5.6 or 6.x+ layout). False with a
+// one-line message ("line N: ...") when it is not a scene file, has no camera motion, or the
+// motion is broken or fits no layout.
 bool readSceneCamera(const std::string& text, SceneCamera& camera, std::string& error);
 
 // The LightWave camera at time t (seconds).
@@ -185,7 +186,7 @@ void discardFile(PendingFile& pending);
 // A PNG file of an RGB image (rows from the top).
 std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
 
-// ---- Preview (window.cpp, preview.cpp) ----
+// ---- Preview (window.cpp, preview.cpp, showfolder.cpp) ----
 
 // Opens the show's 640x480 GL window once per process (or uses the GL window it has).
 bool openToolWindow(std::string& error);
@@ -193,12 +194,26 @@ bool openToolWindow(std::string& error);
 struct PreviewFrame {
     std::vector<std::uint8_t> rgb;  // rows from the top
     int objectsDrawn = 0;           // entries with geometry the engine loaded
+    int texturedSurfaces = 0;       // surfaces whose image the engine loaded
 };
 
 // Renders frame 0 of the animation at zofPath (read by the show's own reader) over the
-// object (or scene) at objectPath with the show's renderer.
-bool renderPreview(const std::string& objectPath, const std::string& zofPath, PreviewFrame& frame,
-                   std::string& error);
+// object (or scene) at objectPath with the show's renderer; lightwaveSurfaces imports the
+// objects in the show's LightWave surface mode.
+bool renderPreview(const std::string& objectPath, const std::string& zofPath, bool lightwaveSurfaces,
+                   PreviewFrame& frame, std::string& error);
+
+// Why nothing shows in a preview whose every pixel is the background; empty when something
+// was drawn.
+std::string emptyPreviewReason(const PreviewFrame& frame, const std::string& objectPath, bool lightwaveSurfaces);
+
+// What the show folder of the working directory asks of the preview.
+struct ShowFolderSurfaces {
+    bool showFolder = false;         // IMAGES/config-zelvanore.txt is there
+    bool lightwaveSurfaces = false;  // and says <lightwave_surfaces> ON
+    std::string warning;             // the configuration cannot be read as the show's
+};
+ShowFolderSurfaces showFolderSurfaces();
 
 // Reads a whole file of at most maxBytes; false with a message.
 bool readWholeFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error);

@@ -1,0 +1,36 @@
+// The show folder zofcam runs in: its configuration's <lightwave_surfaces>, read with the
+// show's own reader and file lookup, so that a preview draws the objects as the show will.
+#include "tools/zofcam/zofcam.h"
+
+#include "platform/platform.h"
+#include "show/show.h"
+
+#include <cstdio>
+
+namespace zofcam {
+
+namespace {
+
+constexpr char kConfigPath[] = "IMAGES/config-zelvanore.txt";
+
+}  // namespace
+
+ShowFolderSurfaces showFolderSurfaces()
+{
+    ShowFolderSurfaces folder;
+    FILE* file = openFound(kConfigPath, "r");
+    if (!file)
+        return folder;
+    folder.showFolder = true;
+    ShowConfig config;
+    if (readConfigStream(file, &config))
+        folder.lightwaveSurfaces = config.lightwaveSurfaces;
+    else
+        folder.warning = std::string(kConfigPath) +
+                         " has no <Zelvanore_config_file> tag, so the show would not run this folder; the preview "
+                         "draws the design's surfaces";
+    std::fclose(file);
+    return folder;
+}
+
+}  // namespace zofcam
