@@ -177,3 +177,19 @@ SceneFileResult readSceneFile(const char* path, const SceneFileTarget& target);
 
 // Frees the arrays of one entry and the entry itself (entries are malloc'ed).
 void freeSceneObject(SceneObject* object);
+
+// ---- What the LightWave surface model makes of a layer's polygons, without GL ----
+
+struct ModelLayer;
+
+struct LightWaveShapeCounts {
+    int tessellatedPolygons;  // concave or holed polygons...
+    int tessellatedTriangles; // ...and the triangles drawn for them
+    int splitPolygons;        // non-planar convex polygons...
+    int splitTriangles;       // ...and the triangles drawn for them
+    int cagePolygons;         // SubPatch (PTCH) polygons...
+    int subdividedPolygons;   // ...and the quads drawn for them at the level
+};
+
+// The counts for a layer of a loaded object at the given SubPatch display level.
+LightWaveShapeCounts lightwaveShapeCounts(const ModelLayer& layer, int subPatchLevel);

@@ -35,49 +35,49 @@ MeshCorner cornerOf(const SceneObject& object, const ScenePolygon& polygon, int 
     return corner;
 }
 
-void appendPolygon(LightWaveMesh& mesh, const ScenePolygon& source, const MeshCorner* corners, int count,
+void appendPolygon(LightWaveMesh& mesh, const ScenePolygon& source, int index, const MeshCorner* corners, int count,
                    MeshShape shape)
 {
     MeshPolygon polygon = {static_cast<int>(mesh.corners.size()), count, source.surface,
-                           source.vertexColors != nullptr, shape};
+                           source.vertexColors != nullptr, shape, index};
     mesh.corners.insert(mesh.corners.end(), corners, corners + count);
     mesh.polygons.push_back(polygon);
 }
 
-void appendTriangles(LightWaveMesh& mesh, const ScenePolygon& source, const std::vector<MeshCorner>& triangles,
-                     MeshShape shape)
+void appendTriangles(LightWaveMesh& mesh, const ScenePolygon& source, int index,
+                     const std::vector<MeshCorner>& triangles)
 {
     for (size_t t = 0; t + 3 <= triangles.size(); t += 3)
-        appendPolygon(mesh, source, &triangles[t], 3, shape);
+        appendPolygon(mesh, source, index, &triangles[t], 3, MeshShape::Tessellated);
 }
 
 // A non-planar convex polygon as a fan from its first corner: for a quad, the triangles
 // 0 1 2 and 0 2 3.
-void appendFan(LightWaveMesh& mesh, const ScenePolygon& source, const std::vector<MeshCorner>& corners)
+void appendFan(LightWaveMesh& mesh, const ScenePolygon& source, int index, const std::vector<MeshCorner>& corners)
 {
     for (size_t j = 1; j + 1 < corners.size(); ++j) {
         const MeshCorner triangle[3] = {corners[0], corners[j], corners[j + 1]};
-        appendPolygon(mesh, source, triangle, 3, MeshShape::Split);
+        appendPolygon(mesh, source, index, triangle, 3, MeshShape::Split);
     }
 }
 
-void appendShaped(LightWaveMesh& mesh, const ScenePolygon& source, const std::vector<MeshCorner>& corners,
+void appendShaped(LightWaveMesh& mesh, const ScenePolygon& source, int index, const std::vector<MeshCorner>& corners,
                   std::vector<MeshCorner>& scratch)
 {
     int count = static_cast<int>(corners.size());
     switch (polygonForm(corners.data(), count)) {
     case PolygonForm::Convex:
-        appendPolygon(mesh, source, corners.data(), count, MeshShape::Kept);
+        appendPolygon(mesh, source, index, corners.data(), count, MeshShape::Kept);
         return;
     case PolygonForm::NonPlanar:
-        appendFan(mesh, source, corners);
+        appendFan(mesh, source, index, corners);
         return;
     case PolygonForm::Concave:
         scratch.clear();
         if (tessellatePolygon(corners.data(), count, scratch))
-            appendTriangles(mesh, source, scratch, MeshShape::Tessellated);
+            appendTriangles(mesh, source, index, scratch);
         else
-            appendPolygon(mesh, source, corners.data(), count, MeshShape::Kept);
+            appendPolygon(mesh, source, index, corners.data(), count, MeshShape::Kept);
         return;
     }
 }
@@ -103,7 +103,7 @@ void buildLightWaveMesh(const SceneObject& object, int level, LightWaveMesh& mes
         corners.clear();
         for (int j = 0; j < polygon.vertexCount; ++j)
             corners.push_back(cornerOf(object, polygon, j));
-        appendShaped(mesh, polygon, corners, scratch);
+        appendShaped(mesh, polygon, p, corners, scratch);
     }
     subdivideCage(object, cage, level, mesh);
 }

@@ -27,6 +27,7 @@ struct MeshPolygon {
     const SceneSurface* surface;  // null: LightWave's default surface
     bool colored;                 // its corners carry vertex colours
     MeshShape shape;
+    int source;  // the entry's polygon it was made from (the first cage polygon for a subdivided one)
 };
 
 struct LightWaveMesh {

@@ -290,7 +290,8 @@ std::vector<float> pointNormals(const Cage& cage)
     return normals;
 }
 
-void appendFaces(const Cage& cage, const std::vector<const ScenePolygon*>& polygons, LightWaveMesh& mesh)
+void appendFaces(const SceneObject& object, const Cage& cage, const std::vector<const ScenePolygon*>& polygons,
+                 LightWaveMesh& mesh)
 {
     std::vector<float> normals = pointNormals(cage);
     mesh.corners.reserve(mesh.corners.size() + cage.cornerPoint.size());
@@ -298,7 +299,8 @@ void appendFaces(const Cage& cage, const std::vector<const ScenePolygon*>& polyg
     for (int f = 0; f < faceCount(cage); ++f) {
         const ScenePolygon& origin = *polygons[cage.faceOrigin[f]];
         MeshPolygon polygon = {static_cast<int>(mesh.corners.size()), cage.faceStart[f + 1] - cage.faceStart[f],
-                               origin.surface, origin.vertexColors != nullptr, MeshShape::Subdivided};
+                               origin.surface, origin.vertexColors != nullptr, MeshShape::Subdivided,
+                               static_cast<int>(&origin - object.polygons)};
         for (int k = cage.faceStart[f]; k < cage.faceStart[f + 1]; ++k) {
             MeshCorner corner;
             int p = cage.cornerPoint[k];
@@ -342,5 +344,5 @@ void subdivideCage(const SceneObject& object, const std::vector<const ScenePolyg
     int levels = boundedLevel(cagePolygons, level);
     for (int l = 0; l < levels; ++l)
         cage = refine(cage);
-    appendFaces(cage, cagePolygons, mesh);
+    appendFaces(object, cage, cagePolygons, mesh);
 }

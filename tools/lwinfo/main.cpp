@@ -11,6 +11,7 @@ namespace {
 
 struct Arguments {
     bool json = false;
+    bool lightwave = false;
     ReportOptions report;
     ObjectLoadOptions load;
     const char* path = nullptr;
@@ -25,6 +26,7 @@ bool parseArguments(int argc, char** argv, Arguments& args)
             // The texture coordinates of the LightWave surface mode, shown with the polygons.
             args.load.texCoords = TexCoordMode::LightWave;
             args.report.polygons = true;
+            args.lightwave = true;
         }
         else if (argv[i][0] == '-' || args.path) return false;
         else args.path = argv[i];
@@ -99,6 +101,8 @@ int main(int argc, char** argv)
     std::string report = args.json ? jsonReport(*result.model, args.path, result.log, args.report)
                                    : textReport(*result.model, args.path, args.report);
     std::fputs(report.c_str(), stdout);
+    if (args.lightwave && !args.json)
+        std::fputs(lightwaveReport(*result.model).c_str(), stdout);
     freeModel(result.model);
     return 0;
 }
