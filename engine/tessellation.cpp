@@ -55,8 +55,8 @@ bool planar(const MeshCorner* corners, int count, Vec unit)
     return offPlane <= kPlanarTolerance * size;
 }
 
-// Convex: every turn seen along the normal goes the same way (straight on allowed) and the
-// turns add up to one full turn, which a star or a doubled outline does not.
+// Convex: every turn of the outline laid onto its plane goes the same way (straight on
+// allowed) and the turns add up to one full turn, which a star or a doubled outline does not.
 bool convex(const MeshCorner* corners, int count, Vec unit)
 {
     double turning = 0.0;
@@ -64,6 +64,8 @@ bool convex(const MeshCorner* corners, int count, Vec unit)
     bool havePrevious = false;
     for (int i = 0; i <= count; ++i) {
         Vec edge = at(corners[(i + 1) % count]) - at(corners[i % count]);
+        double across = dot(edge, unit);
+        edge = {edge.x - across * unit.x, edge.y - across * unit.y, edge.z - across * unit.z};
         if (dot(edge, edge) == 0.0)
             continue;  // a repeated corner does not turn
         if (havePrevious) {
