@@ -13,12 +13,16 @@ struct Attributes {
     float color[4];
 };
 
+// A corner with neither UV nor colour.
+const Attributes kPlain = {{0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+
 // One level of the mesh: faces as runs of corners over shared points.
 struct Cage {
     std::vector<float> points;      // 3 per point
     std::vector<int> faceStart;     // faces + 1 entries
     std::vector<int> cornerPoint;   // per corner
-    std::vector<Attributes> attributes;  // per corner
+    bool carried = false;                // some cage corner has a UV or a colour
+    std::vector<Attributes> attributes;  // per corner when carried, else empty
     std::vector<int> faceOrigin;    // per face: index into the cage polygon list
 };
 
@@ -217,19 +221,23 @@ Cage refine(const Cage& cage)
     size_t corners = cage.cornerPoint.size();
     next.faceStart.reserve(corners + 1);
     next.cornerPoint.reserve(4 * corners);
-    next.attributes.reserve(4 * corners);
+    if (cage.carried)
+        next.attributes.reserve(4 * corners);
     next.faceOrigin.reserve(corners);
     next.faceStart.push_back(0);
+    next.carried = cage.carried;
     for (int f = 0; f < faceCount(cage); ++f) {
-        Attributes centre = faceMean(cage, f);
+        Attributes centre = cage.carried ? faceMean(cage, f) : Attributes{};
         for (int k = cage.faceStart[f]; k < cage.faceStart[f + 1]; ++k) {
             int after = nextCorner(cage, f, k);
             int before = k == cage.faceStart[f] ? cage.faceStart[f + 1] - 1 : k - 1;
             next.cornerPoint.insert(next.cornerPoint.end(), {cage.cornerPoint[k], edgeBase + edges.cornerEdge[k],
                                                              faceBase + f, edgeBase + edges.cornerEdge[before]});
-            next.attributes.insert(next.attributes.end(),
-                                   {cage.attributes[k], mean(cage.attributes[k], cage.attributes[after]), centre,
-                                    mean(cage.attributes[before], cage.attributes[k])});
+            if (cage.carried) {
+                next.attributes.insert(next.attributes.end(),
+                                       {cage.attributes[k], mean(cage.attributes[k], cage.attributes[after]), centre,
+                                        mean(cage.attributes[before], cage.attributes[k])});
+            }
             next.faceOrigin.push_back(cage.faceOrigin[f]);
             next.faceStart.push_back(static_cast<int>(next.cornerPoint.size()));
         }
@@ -242,11 +250,13 @@ Cage cageOf(const SceneObject& object, const std::vector<const ScenePolygon*>& p
     Cage cage;
     cage.points.assign(&object.points[0][0], &object.points[0][0] + 3 * static_cast<size_t>(object.pointCount));
     cage.faceStart.push_back(0);
+    for (const ScenePolygon* polygon : polygons)
+        cage.carried = cage.carried || polygon->vertexUVs || polygon->vertexColors;
     for (size_t i = 0; i < polygons.size(); ++i) {
         const ScenePolygon& polygon = *polygons[i];
         for (int j = 0; j < polygon.vertexCount; ++j) {
             cage.cornerPoint.push_back(polygon.vertexRefs[j]);
-            Attributes a = {{0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+            Attributes a = kPlain;
             if (polygon.vertexUVs) {
                 a.uv[0] = polygon.vertexUVs[j][0];
                 a.uv[1] = polygon.vertexUVs[j][1];
@@ -255,7 +265,8 @@ Cage cageOf(const SceneObject& object, const std::vector<const ScenePolygon*>& p
                 for (int c = 0; c < 4; ++c)
                     a.color[c] = polygon.vertexColors[j][c];
             }
-            cage.attributes.push_back(a);
+            if (cage.carried)
+                cage.attributes.push_back(a);
         }
         cage.faceOrigin.push_back(static_cast<int>(i));
         cage.faceStart.push_back(static_cast<int>(cage.cornerPoint.size()));
@@ -308,10 +319,11 @@ void appendFaces(const SceneObject& object, const Cage& cage, const std::vector<
                 corner.position[c] = cage.points[3 * p + c];
                 corner.normal[c] = normals[3 * p + c];
             }
+            const Attributes& a = cage.carried ? cage.attributes[k] : kPlain;
             for (int c = 0; c < 2; ++c)
-                corner.uv[c] = cage.attributes[k].uv[c];
+                corner.uv[c] = a.uv[c];
             for (int c = 0; c < 4; ++c)
-                corner.color[c] = cage.attributes[k].color[c];
+                corner.color[c] = a.color[c];
             mesh.corners.push_back(corner);
         }
         mesh.polygons.push_back(polygon);
