@@ -25,9 +25,10 @@ std::string layerLine(const ModelLayer& layer)
 
 std::string surfaceLine(const ModelSurface& s)
 {
-    return "lightwave surface \"" + std::string(s.name ? s.name : "") + "\": vertex colours from " +
-           idText(s.vertexColorType) + " map \"" + s.vertexColorMap + "\" at " + number(s.vertexColorIntensity) +
-           "\n";
+    std::string type = idText(s.vertexColorType);
+    type.erase(type.find_last_not_of(' ') + 1);  // "RGB " is padded to four characters
+    return "lightwave surface \"" + std::string(s.name ? s.name : "") + "\": vertex colours from the " + type +
+           " map \"" + s.vertexColorMap + "\" at " + number(s.vertexColorIntensity) + "\n";
 }
 
 }  // namespace
