@@ -38,7 +38,7 @@ struct LightWaveMesh {
 // Levels above this are taken as this one; a level whose result would exceed
 // kMaxSubdividedQuads is lowered until it fits.
 constexpr int kMaxSubPatchLevel = 6;
-constexpr long kMaxSubdividedQuads = 1L << 22;
+constexpr long kMaxSubdividedQuads = 1L << 20;
 // The level of an object shown without a scene file that gives one.
 constexpr int kDefaultSubPatchLevel = 3;
 

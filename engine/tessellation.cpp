@@ -174,8 +174,8 @@ PolygonForm polygonForm(const MeshCorner* corners, int count)
         return PolygonForm::Convex;
     Vec n = newellNormal(corners, count);
     double length = std::sqrt(dot(n, n));
-    if (!(length > 0.0))
-        return PolygonForm::Convex;  // no area: nothing to mend, drawn as it is
+    if (!(length > 0.0) || !std::isfinite(length))
+        return PolygonForm::Convex;  // no area, or corners out of range: drawn as it is
     Vec unit{n.x / length, n.y / length, n.z / length};
     if (!convex(corners, count, unit))
         return PolygonForm::Concave;
