@@ -115,7 +115,7 @@ public:
     // Process-unique number of this Scene, so a holder of a Scene pointer can tell
     // whether the Scene it was given still exists (see sceneIsAlive).
     std::uint64_t serial;
-    const SurfaceModel surfaceModel;
+    const SurfaceModel surfaceModel;    // chosen when the Scene is made
     const SurfaceModelOps* surfaceOps;  // the code of surfaceModel
     SurfaceModelData* surfaceData;      // owned by surfaceOps; null until lists are built
 
@@ -133,7 +133,8 @@ public:
     // was imported or a scene file read to its end.
     bool loadFile(const char* path);
 
-    // Compiles one display list per object entry (the design's: opaque pass, then additive pass).
+    // Compiles one display list per object entry as the surface model draws it (the design's:
+    // opaque pass, then additive pass).
     void buildDisplayLists();
 
     // Sets projection and view from the camera entry and calls every object list.
