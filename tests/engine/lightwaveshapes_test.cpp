@@ -224,6 +224,39 @@ TEST_F(LightWaveShapes, ASubPatchCageIsDrawnRoundedAtTheSceneFilesLevel)
     EXPECT_EQ(draw("subpatch-level0.png"), cage);
 }
 
+// A flat SubPatch square whose right-hand corners (in the picture) are red and left-hand ones
+// blue: the colours follow the corners into the subdivided quads, shading from one to the other.
+TEST_F(LightWaveShapes, VertexColoursFollowTheSubdivision)
+{
+    lwo::Object object;
+    lwo::Layer layer;
+    layer.polygonType = lwo::makeId("PTCH");
+    lwo::addQuad(layer, {-1.5f, -1.5f, -5}, {1.5f, -1.5f, -5}, {1.5f, 1.5f, -5}, {-1.5f, 1.5f, -5},
+                 lwo::tagIndex(object, "Paint"));
+    lwo::VertexMap paint;
+    paint.type = lwo::makeId("RGB ");
+    paint.dim = 3;
+    paint.name = "Paint";
+    paint.points = {0, 1, 2, 3};
+    // World -x shows on the right.
+    paint.values = {1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0};
+    layer.vmaps.push_back(paint);
+    object.layers.push_back(layer);
+    lwo::Surface surface = lwo::plainSurface("Paint", {1, 1, 1});
+    surface.subChunks.push_back(vertexColourSub(1.0f, "RGB ", "Paint"));
+    object.surfaces.push_back(surface);
+    load(write("painted-patch.lwo", object));
+    draw("lightwave-painted-patch.png");
+
+    Rgb right = pixelAt(320 + 60, 240), middle = pixelAt(320, 240), left = pixelAt(320 - 60, 240);
+    EXPECT_GT(right.r, 100);
+    EXPECT_LT(right.b, right.r / 2);
+    EXPECT_GT(left.b, 100);
+    EXPECT_LT(left.r, left.b / 2);
+    EXPECT_NEAR(middle.r, middle.b, 12);
+    EXPECT_GT(middle.r, 40);
+}
+
 TEST_F(LightWaveShapes, VertexColoursMultiplyTheLitColourPerCorner)
 {
     // Four lit white squares facing the camera; a glowing white wall behind the last.
