@@ -2,10 +2,15 @@
 #include "tools/lwowriter/lwowriter.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("usage: lightwaveshapes_seeds DIR\nWrites shapes.lwo, the seed of fuzz_lightwaveshapes, into DIR.\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: lightwaveshapes_seeds DIR\n");
         return 2;
