@@ -1,4 +1,5 @@
-// Display-list compilation: one list per object entry, opaque pass then additive pass.
+// Display-list compilation of the design's surfaces: one list per object entry, opaque pass
+// then additive pass.
 #include "engine/internal.h"
 
 namespace {
@@ -142,21 +143,17 @@ void visitPolygons(ListCompiler& compiler, const SceneObject& object, Pass pass)
 
 }  // namespace
 
-void Scene::buildDisplayLists()
+void buildDesignLists(Scene& scene)
 {
-    if (lightwaveSurfaces) {
-        buildLightWaveLists(*this);
-        return;
-    }
-    listsBuilt = true;
+    scene.listsBuilt = true;
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
 
     ListCompiler compiler;
-    for (int i = 0; i < objectCount; ++i) {
-        const SceneObject& object = *objects[i];
-        glNewList(objectListBase + i, GL_COMPILE);
+    for (int i = 0; i < scene.objectCount; ++i) {
+        const SceneObject& object = *scene.objects[i];
+        glNewList(scene.objectListBase + i, GL_COMPILE);
         visitPolygons(compiler, object, Pass::Opaque);
         glBlendFunc(GL_ONE, GL_ONE);
         glEnable(GL_BLEND);
@@ -164,4 +161,9 @@ void Scene::buildDisplayLists()
         glDisable(GL_BLEND);
         glEndList();
     }
+}
+
+void Scene::buildDisplayLists()
+{
+    surfaceOps->buildLists(*this);
 }

@@ -35,7 +35,7 @@ struct SceneSurface {
     float ambient[4];
     float diffuse[4];
     float specular[4];
-    // Used only with Scene::lightwaveSurfaces (the surface's own LightWave model).
+    // Used only by the LightWave surface model (SurfaceModel::LightWave).
     float emission[4];
     float shininess;   // GL specular exponent, from the glossiness
     float opacity;     // 1 - transparency; below 1 the surface is blended
@@ -50,6 +50,10 @@ struct ScenePolygon {
     float (*vertexNormals)[3];
     int vertexCount;
     SceneSurface* surface;  // an entry of the same Scene's surface table, or null
+    // Used only by the LightWave surface model: per corner, what the surface's diffuse colour
+    // is multiplied by (vertex colours, RGBA; null when none), and a SubPatch cage polygon.
+    float (*vertexColors)[4];
+    bool subPatch;
 };
 
 // One entry of the object table: the camera or one layer of a loaded object.
@@ -69,12 +73,24 @@ struct SceneObject {
     int frameCount;
     char name[kObjectNameSize];
     char sourcePath[kSourcePathSize];
+    // The display level of its SubPatch cages when a scene file gives one (SubPatchLevel).
+    bool hasSubPatchLevel;
+    int subPatchLevel;
 };
+
+// How a Scene draws the surfaces of the objects it imports, chosen when it is made.
+enum class SurfaceModel {
+    Design,     // the design's surfaces: textured polygons in two passes
+    LightWave,  // the surfaces' own LightWave model: lit, every surface, UV maps, blending
+};
+
+struct SurfaceModelOps;   // the chosen model's code
+struct SurfaceModelData;  // what the chosen model keeps between frames
 
 class Scene {
 public:
     // Needs an open SDL display with a current GL context; ends the program without one.
-    Scene();
+    explicit Scene(SurfaceModel model = SurfaceModel::Design);
     virtual ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -99,12 +115,9 @@ public:
     // Process-unique number of this Scene, so a holder of a Scene pointer can tell
     // whether the Scene it was given still exists (see sceneIsAlive).
     std::uint64_t serial;
-    // Objects imported while this is set follow their own LightWave surface model (lit,
-    // every surface drawn, UV maps); false by default, the design's surfaces.
-    bool lightwaveSurfaces;
-    // With lightwaveSurfaces, a second block of lists drawn after every object list:
-    // transparent and additive polygons. 0 until such lists are compiled.
-    GLuint blendListBase;
+    const SurfaceModel surfaceModel;    // chosen when the Scene is made
+    const SurfaceModelOps* surfaceOps;  // the code of surfaceModel
+    SurfaceModelData* surfaceData;      // owned by surfaceOps; null until lists are built
 
     // Table operations.
     SceneObject* addObject(const char* name);  // null name: "Empty %i"; null when full
@@ -120,7 +133,8 @@ public:
     // was imported or a scene file read to its end.
     bool loadFile(const char* path);
 
-    // Compiles one display list per object entry (opaque pass, then additive pass).
+    // Compiles one display list per object entry as the surface model draws it (the design's:
+    // opaque pass, then additive pass).
     void buildDisplayLists();
 
     // Sets projection and view from the camera entry and calls every object list.
@@ -150,6 +164,8 @@ struct SceneFileTarget {
     SceneObject** camera;  // the entry that receives the sampled camera motion
     bool (*loadObject)(void* context, const char* path);
     void* context;
+    // "SubPatchLevel": the display level for the object loaded last; may be null.
+    void (*setSubPatchLevel)(void* context, int level);
 };
 
 enum class SceneFileResult { Read, CannotOpen, FrameTableFailed };
@@ -162,3 +178,19 @@ SceneFileResult readSceneFile(const char* path, const SceneFileTarget& target);
 
 // Frees the arrays of one entry and the entry itself (entries are malloc'ed).
 void freeSceneObject(SceneObject* object);
+
+// ---- What the LightWave surface model makes of a layer's polygons, without GL ----
+
+struct ModelLayer;
+
+struct LightWaveShapeCounts {
+    int tessellatedPolygons;  // concave or holed polygons...
+    int tessellatedTriangles; // ...and the triangles drawn for them
+    int splitPolygons;        // non-planar convex polygons...
+    int splitTriangles;       // ...and the triangles drawn for them
+    int cagePolygons;         // SubPatch (PTCH) polygons...
+    int subdividedPolygons;   // ...and the quads drawn for them at the level
+};
+
+// The counts for a layer of a loaded object at the given SubPatch display level.
+LightWaveShapeCounts lightwaveShapeCounts(const ModelLayer& layer, int subPatchLevel);

@@ -16,22 +16,10 @@ namespace {
 constexpr int kMaxSceneFileNesting = 8;
 int sceneFileNesting = 0;
 
-bool contains(const char* text, const char* mark)
-{
-    return text && std::strstr(text, mark) != nullptr;
-}
-
 std::string textOrEmpty(const char* text)
 {
     return text ? std::string(text) : std::string();
 }
-
-// What one object import works with besides the Scene and the Model.
-struct ObjectImport {
-    const std::string& path;  // as written: entry names and messages
-    const std::string& file;  // as opened: candidate places of its images
-    ImageSearch images;
-};
 
 void setMaterial(SceneSurface& entry, const ModelSurface& surface)
 {
@@ -62,75 +50,12 @@ void setSurfaceModes(SceneSurface& entry, const char* name, const std::string& f
     }
 }
 
-// Reads (or grabs) the image of a surface's image-map layer and uploads it.
-void loadSurfaceTexture(Scene& scene, SceneSurface& entry, const ModelSurface& surface, const ModelTexture& texture,
-                        const Model& model, ObjectImport& import)
-{
-    if (texture.type != modelId("IMAP"))
-        return;
-    const ModelClip* clip = findClip(model.clips, texture.clipIndex);
-    if (!clip)
-        return;
-    std::string file = textOrEmpty(clipFileName(*clip));
-    toForwardSlashes(file.data());
-
-    bool screenGrab = contains(surface.name, "screenshoot");
-    SDL_Surface* image = screenGrab ? nullptr : readTextureImage(file, import.file, import.images);
-    setSurfaceModes(entry, surface.name, file);
-    if (screenGrab)
-        image = grabFrameBuffer(scene.videoSurface);
-    if (!image) {
-        Scene::logError(("impossible de charger '" + file + "'").c_str());
-        return;
-    }
-    entry.hasImage = true;
-    int width = 0;
-    int height = 0;
-    bool uploaded = uploadSurfaceImage(entry, image, screenGrab, width, height);
-    SDL_FreeSurface(image);
-    entry.textured = uploaded;
-    if (uploaded)
-        Scene::logInfo(("Chargement surface '" + file + "' w=" + std::to_string(width) + " h=" +
-                        std::to_string(height)).c_str());
-}
-
 void importSurface(Scene& scene, const ModelSurface& surface, const Model& model, ObjectImport& import)
 {
     // An existing entry of that name keeps its texture and modes.
     SceneSurface* entry = scene.addSurface(surface.name);
-    if (!entry)
-        return;
-    if (scene.lightwaveSurfaces) {
-        // The marks count for untextured surfaces too; an image load logs them again.
-        entry->lighting = contains(surface.name, "light");
-        entry->alphaZeroColor = entry->lighting || contains(surface.name, "blackbg");
-        const ModelTexture* image = surfaceImageMap(&surface);
-        if (image)
-            loadSurfaceTexture(scene, *entry, surface, *image, model, import);
-        setLightWaveMaterial(*entry, surface, entry->textured ? image->opacity : 0.0f);
-        return;
-    }
-    setMaterial(*entry, surface);
-    if (!surface.colorTextures) {
-        entry->textured = false;
-        return;
-    }
-    loadSurfaceTexture(scene, *entry, surface, *surface.colorTextures, model, import);
-}
-
-// A polygon's surface entry, when it has one whose image was read.
-SceneSurface* linkSurface(Scene& scene, const ModelPolygon& polygon)
-{
-    if (!polygon.surface)
-        return nullptr;
-    SceneSurface* entry = scene.findSurface(polygon.surface->name);
-    if (scene.lightwaveSurfaces)
-        return entry;  // textured or not; none only when the surface table was full
-    if (entry && entry->hasImage)
-        return entry;
-    Scene::logError(("Attention echec lors de la recherche d'une surface, '" + textOrEmpty(polygon.surface->name) +
-                     "' non trouve").c_str());
-    return nullptr;
+    if (entry)
+        scene.surfaceOps->importSurface(scene, *entry, surface, model, import);
 }
 
 bool cornersInRange(const ModelPolygon& polygon, int pointCount)
@@ -144,7 +69,8 @@ bool cornersInRange(const ModelPolygon& polygon, int pointCount)
 
 // Copies one polygon. A polygon without corners, or whose corners name points the layer
 // does not have, stays an empty record.
-void importPolygon(Scene& scene, ScenePolygon& record, const ModelPolygon& polygon, int pointCount)
+void importPolygon(Scene& scene, ScenePolygon& record, const ModelPolygon& polygon, const ModelLayer& layer,
+                   int pointCount)
 {
     if (polygon.cornerCount <= 0 || !polygon.corners || !cornersInRange(polygon, pointCount))
         return;
@@ -159,7 +85,7 @@ void importPolygon(Scene& scene, ScenePolygon& record, const ModelPolygon& polyg
         return;
     }
     record.vertexCount = n;
-    record.surface = linkSurface(scene, polygon);
+    record.surface = scene.surfaceOps->linkSurface(scene, polygon);
     if (record.surface && polygon.texCoords)
         record.vertexUVs = static_cast<float(*)[2]>(std::calloc(n, sizeof(float[2])));
     for (int j = 0; j < n; ++j) {
@@ -171,6 +97,7 @@ void importPolygon(Scene& scene, ScenePolygon& record, const ModelPolygon& polyg
             record.vertexUVs[j][1] = polygon.texCoords[2 * j + 1];
         }
     }
+    scene.surfaceOps->importCorners(record, polygon, layer);
 }
 
 void importLayer(Scene& scene, SceneObject& entry, const ModelLayer& layer)
@@ -190,7 +117,7 @@ void importLayer(Scene& scene, SceneObject& entry, const ModelLayer& layer)
         if (entry.polygons) {
             entry.polygonCount = polygonCount;
             for (int p = 0; p < polygonCount; ++p)
-                importPolygon(scene, entry.polygons[p], layer.polygons.items[p], entry.pointCount);
+                importPolygon(scene, entry.polygons[p], layer.polygons.items[p], layer, entry.pointCount);
         }
     }
 }
@@ -207,7 +134,7 @@ bool importObject(Scene& scene, const std::string& path, const std::string& file
 {
     Scene::logInfo("Chargement d'un Objet en cours");
     ObjectLoadOptions options;
-    options.texCoords = scene.lightwaveSurfaces ? TexCoordMode::LightWave : TexCoordMode::Classic;
+    options.texCoords = scene.surfaceOps->texCoords;
     options.openPath = file.c_str();
     Model* model = loadObject(path.c_str(), nullptr, nullptr, options);
     if (!model) {
@@ -245,9 +172,26 @@ bool importObject(Scene& scene, const std::string& path, const std::string& file
     return true;
 }
 
+// A scene file's reading: its Scene and the first entry of the object it loaded last.
+struct SceneFileImport {
+    Scene& scene;
+    int lastObject;
+};
+
 bool loadObjectFromSceneFile(void* context, const char* path)
 {
-    return static_cast<Scene*>(context)->loadFile(path);
+    auto* read = static_cast<SceneFileImport*>(context);
+    read->lastObject = read->scene.objectCount;
+    return read->scene.loadFile(path);
+}
+
+void setSubPatchLevel(void* context, int level)
+{
+    auto* read = static_cast<SceneFileImport*>(context);
+    for (int i = read->lastObject; i < read->scene.objectCount; ++i) {
+        read->scene.objects[i]->hasSubPatchLevel = true;
+        read->scene.objects[i]->subPatchLevel = level < 0 ? 0 : level;
+    }
 }
 
 // path as written (messages), file as opened.
@@ -257,8 +201,9 @@ bool readScene(Scene& scene, const std::string& path, const std::string& file)
         Scene::logError(("Scene imbriquee trop profondement, '" + path + "' ignoree").c_str());
         return false;
     }
+    SceneFileImport read{scene, scene.objectCount};
     SceneFileTarget target{&scene.previewFirstFrame, &scene.previewLastFrame, &scene.camera,
-                           loadObjectFromSceneFile, &scene};
+                           loadObjectFromSceneFile, &read, setSubPatchLevel};
     ++sceneFileNesting;
     SceneFileResult result = readSceneFile(file.c_str(), target);
     --sceneFileNesting;
@@ -280,6 +225,66 @@ bool readMagic(const std::string& path, char (&magic)[5])
 }
 
 }  // namespace
+
+bool contains(const char* text, const char* mark)
+{
+    return text && std::strstr(text, mark) != nullptr;
+}
+
+void loadSurfaceTexture(Scene& scene, SceneSurface& entry, const ModelSurface& surface, const ModelTexture& texture,
+                        const Model& model, ObjectImport& import)
+{
+    if (texture.type != modelId("IMAP"))
+        return;
+    const ModelClip* clip = findClip(model.clips, texture.clipIndex);
+    if (!clip)
+        return;
+    std::string file = textOrEmpty(clipFileName(*clip));
+    toForwardSlashes(file.data());
+
+    bool screenGrab = contains(surface.name, "screenshoot");
+    SDL_Surface* image = screenGrab ? nullptr : readTextureImage(file, import.file, import.images);
+    setSurfaceModes(entry, surface.name, file);
+    if (screenGrab)
+        image = grabFrameBuffer(scene.videoSurface);
+    if (!image) {
+        Scene::logError(("impossible de charger '" + file + "'").c_str());
+        return;
+    }
+    entry.hasImage = true;
+    int width = 0;
+    int height = 0;
+    bool uploaded = uploadSurfaceImage(entry, image, screenGrab, width, height);
+    SDL_FreeSurface(image);
+    entry.textured = uploaded;
+    if (uploaded)
+        Scene::logInfo(("Chargement surface '" + file + "' w=" + std::to_string(width) + " h=" +
+                        std::to_string(height)).c_str());
+}
+
+void importDesignSurface(Scene& scene, SceneSurface& entry, const ModelSurface& surface, const Model& model,
+                         ObjectImport& import)
+{
+    setMaterial(entry, surface);
+    if (!surface.colorTextures) {
+        entry.textured = false;
+        return;
+    }
+    loadSurfaceTexture(scene, entry, surface, *surface.colorTextures, model, import);
+}
+
+// A polygon's surface entry, when it has one whose image was read.
+SceneSurface* linkDesignSurface(Scene& scene, const ModelPolygon& polygon)
+{
+    if (!polygon.surface)
+        return nullptr;
+    SceneSurface* entry = scene.findSurface(polygon.surface->name);
+    if (entry && entry->hasImage)
+        return entry;
+    Scene::logError(("Attention echec lors de la recherche d'une surface, '" + textOrEmpty(polygon.surface->name) +
+                     "' non trouve").c_str());
+    return nullptr;
+}
 
 bool Scene::loadFile(const char* pathText)
 {

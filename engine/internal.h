@@ -61,7 +61,59 @@ SDL_Surface* fitTextureLimit(SDL_Surface* image, int limit);
 // False when the conversion fails; width and height receive the uploaded size.
 bool uploadSurfaceImage(SceneSurface& entry, SDL_Surface* image, bool screenGrab, int& width, int& height);
 
-// ---- LightWave surface mode (lightwavesurfaces.cpp, lightwavelists.cpp) ----
+// ---- Surface models (designmodel.cpp, lightwavemodel.cpp) ----
+
+// What one object import works with besides the Scene and the Model.
+struct ObjectImport {
+    const std::string& path;  // as written: entry names and messages
+    const std::string& file;  // as opened: candidate places of its images
+    ImageSearch images;
+};
+
+// The code of one surface model: what the import, the list building and the rendering ask
+// of it. A Scene takes one of these when it is made (Scene::surfaceOps).
+struct SurfaceModelOps {
+    TexCoordMode texCoords;
+    // Fills a new surface entry from the object's surface (material, modes, texture).
+    void (*importSurface)(Scene& scene, SceneSurface& entry, const ModelSurface& surface, const Model& model,
+                          ObjectImport& import);
+    // The entry a polygon is drawn with; null when it has none.
+    SceneSurface* (*linkSurface)(Scene& scene, const ModelPolygon& polygon);
+    // What the model keeps of a polygon beyond points, normals and UVs (record is filled).
+    void (*importCorners)(ScenePolygon& record, const ModelPolygon& polygon, const ModelLayer& layer);
+    void (*buildLists)(Scene& scene);
+    // Draws every object entry under the view already set; lists are built.
+    void (*drawObjects)(Scene& scene);
+    // Gives back the lists and memory of Scene::surfaceData.
+    void (*release)(Scene& scene);
+};
+
+const SurfaceModelOps& designSurfaceModel();
+const SurfaceModelOps& lightwaveSurfaceModel();
+
+// ---- Shared by both models (import.cpp, render.cpp) ----
+
+bool contains(const char* text, const char* mark);
+
+// Reads (or grabs) the image of a surface's image-map layer and uploads it into entry.
+void loadSurfaceTexture(Scene& scene, SceneSurface& entry, const ModelSurface& surface, const ModelTexture& texture,
+                        const Model& model, ObjectImport& import);
+
+// Moves the current matrix to an entry's pose (null: stays).
+void applyPose(const ObjectPose* pose);
+
+// All lists of a block, in slot order, each under its entry's pose.
+void callObjectLists(const Scene& scene, GLuint base);
+
+// ---- The design's model (import.cpp, displaylists.cpp) ----
+
+void importDesignSurface(Scene& scene, SceneSurface& entry, const ModelSurface& surface, const Model& model,
+                         ObjectImport& import);
+SceneSurface* linkDesignSurface(Scene& scene, const ModelPolygon& polygon);
+void buildDesignLists(Scene& scene);
+
+// ---- The LightWave model (lightwavesurfaces.cpp, lightwavecolours.cpp, lightwavewarnings.cpp,
+// lightwavelists.cpp, lightwavetransparency.cpp) ----
 
 // Sets entry's material from the surface's own values. imageOpacity is the opacity of the
 // image layer the entry shows (0 when it shows none).
@@ -70,6 +122,17 @@ void setLightWaveMaterial(SceneSurface& entry, const ModelSurface& surface, floa
 // LightWave's default surface (grey 200/255, diffuse 1.0), for polygons without a surface.
 const SceneSurface& lightwaveDefaultSurface();
 
-// Scene::buildDisplayLists in the LightWave surface mode: per object entry, one list of its
-// opaque polygons (objectListBase + i) and one of its blended ones (blendListBase + i).
+void importLightWaveSurface(Scene& scene, SceneSurface& entry, const ModelSurface& surface, const Model& model,
+                            ObjectImport& import);
+SceneSurface* linkLightWaveSurface(Scene& scene, const ModelPolygon& polygon);
+
+// The corner colours of a polygon whose surface names a vertex-colour map (VCOL), and the
+// SubPatch mark of PTCH polygons.
+void importLightWaveCorners(ScenePolygon& record, const ModelPolygon& polygon, const ModelLayer& layer);
+
+// One line per surface and feature that the model does not draw.
+void warnUndrawnFeatures(const ModelSurface& surface);
+
 void buildLightWaveLists(Scene& scene);
+void drawLightWaveObjects(Scene& scene);
+void releaseLightWaveData(Scene& scene);

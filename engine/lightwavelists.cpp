@@ -1,7 +1,10 @@
 // Display lists of the LightWave surface mode: every polygon drawn with its own surface, lit
 // by one light that moves with the camera. Each list sets all the state it needs and gives
 // the Scene's own state back at its end, so nothing carries over from list to list.
-#include "engine/internal.h"
+// Transparent polygons are kept out of the lists and sorted each frame.
+#include "engine/lightwavedraw.h"
+
+#include <new>
 
 namespace {
 
@@ -15,9 +18,12 @@ const GLfloat kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 // Black texels of AlphaZeroColor surfaces carry alpha 1.0 and fail this test.
 constexpr GLfloat kAlphaZeroLimit = 0.8f;
 
-enum class Pass { Opaque, Transparent, Additive };
+const SceneSurface& surfaceOf(const MeshPolygon& polygon)
+{
+    return polygon.surface ? *polygon.surface : lightwaveDefaultSurface();
+}
 
-Pass passOf(const SceneSurface& surface)
+Pass surfacePass(const SceneSurface& surface)
 {
     if (surface.lighting)
         return Pass::Additive;
@@ -25,27 +31,6 @@ Pass passOf(const SceneSurface& surface)
     if (surface.opacity < 1.0f && !surface.alphaZeroColor)
         return Pass::Transparent;
     return Pass::Opaque;
-}
-
-const SceneSurface& surfaceOf(const ScenePolygon& polygon)
-{
-    return polygon.surface ? *polygon.surface : lightwaveDefaultSurface();
-}
-
-// What one list has emitted so far.
-struct ListWriter {
-    const SceneObject& object;
-    bool started = false;               // the list's own state is set
-    const SceneSurface* current = nullptr;
-    GLenum open = 0;                    // a primitive begun and not ended; 0 when none
-};
-
-void closePrimitive(ListWriter& writer)
-{
-    if (writer.open) {
-        glEnd();
-        writer.open = 0;
-    }
 }
 
 void startList(ListWriter& writer)
@@ -65,22 +50,6 @@ void startList(ListWriter& writer)
     // sees the visible side as the front (and two-sided lighting turns the other one).
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-}
-
-// Gives back the state the Scene keeps between lists.
-void finishList(ListWriter& writer)
-{
-    closePrimitive(writer);
-    if (!writer.started)
-        return;
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-    glFrontFace(GL_CCW);
-    glCullFace(GL_FRONT);
-    glEnable(GL_CULL_FACE);
-    glColor4fv(kWhite);
 }
 
 void setMaterial(const SceneSurface& surface)
@@ -107,6 +76,113 @@ void setGlowColour(const SceneSurface& surface)
     glColor4fv(colour);
 }
 
+// Vertex colours set the lit colour per corner; without them the surface's material holds
+// (glColor changed it while colour material was on).
+void useVertexColours(ListWriter& writer, bool wanted)
+{
+    if (wanted == writer.colorMaterial)
+        return;
+    closePrimitive(writer);
+    writer.colorMaterial = wanted;
+    if (wanted) {
+        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+        return;
+    }
+    glDisable(GL_COLOR_MATERIAL);
+    setMaterial(*writer.current);
+}
+
+void writePass(ListWriter& writer, const LightWaveMesh& mesh, Pass pass)
+{
+    for (const MeshPolygon& polygon : mesh.polygons) {
+        if (passOf(polygon, mesh) != pass)
+            continue;
+        selectSurface(writer, surfaceOf(polygon), pass);
+        emitPolygon(writer, mesh, polygon, pass);
+    }
+    closePrimitive(writer);
+}
+
+bool hasPass(const LightWaveMesh& mesh, Pass pass)
+{
+    for (const MeshPolygon& polygon : mesh.polygons) {
+        if (passOf(polygon, mesh) == pass)
+            return true;
+    }
+    return false;
+}
+
+void compileOpaqueList(GLuint list, const LightWaveMesh& mesh)
+{
+    glNewList(list, GL_COMPILE);
+    ListWriter writer;
+    writePass(writer, mesh, Pass::Opaque);
+    finishList(writer);
+    glEndList();
+}
+
+// Glows add to what is behind them.
+void compileGlowList(GLuint list, const LightWaveMesh& mesh)
+{
+    glNewList(list, GL_COMPILE);
+    ListWriter writer;
+    if (hasPass(mesh, Pass::Additive)) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        writePass(writer, mesh, Pass::Additive);
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+    }
+    finishList(writer);
+    glEndList();
+}
+
+int levelOf(const SceneObject& object)
+{
+    return object.hasSubPatchLevel ? object.subPatchLevel : kDefaultSubPatchLevel;
+}
+
+}  // namespace
+
+Pass passOf(const MeshPolygon& polygon, const LightWaveMesh& mesh)
+{
+    const SceneSurface& surface = surfaceOf(polygon);
+    Pass pass = surfacePass(surface);
+    if (pass != Pass::Opaque || !polygon.colored || surface.alphaZeroColor)
+        return pass;
+    for (int j = 0; j < polygon.count; ++j) {
+        if (mesh.corners[polygon.first + j].color[3] < 1.0f)
+            return Pass::Transparent;
+    }
+    return pass;
+}
+
+void closePrimitive(ListWriter& writer)
+{
+    if (writer.open) {
+        glEnd();
+        writer.open = 0;
+    }
+}
+
+void finishList(ListWriter& writer)
+{
+    closePrimitive(writer);
+    if (!writer.started)
+        return;
+    if (writer.colorMaterial)
+        glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_CULL_FACE);
+    glColor4fv(kWhite);
+}
+
 void selectSurface(ListWriter& writer, const SceneSurface& surface, Pass pass)
 {
     if (&surface == writer.current)
@@ -114,6 +190,10 @@ void selectSurface(ListWriter& writer, const SceneSurface& surface, Pass pass)
     closePrimitive(writer);
     if (!writer.started)
         startList(writer);
+    if (writer.colorMaterial) {
+        glDisable(GL_COLOR_MATERIAL);
+        writer.colorMaterial = false;
+    }
     writer.current = &surface;
     if (surface.textured) {
         glEnable(GL_TEXTURE_2D);
@@ -140,108 +220,31 @@ void selectSurface(ListWriter& writer, const SceneSurface& surface, Pass pass)
     setMaterial(surface);
 }
 
-// Triangles and quads of one surface share one begin/end; other polygons get their own.
-void emitPolygon(ListWriter& writer, const ScenePolygon& polygon, bool textured)
+void emitPolygon(ListWriter& writer, const LightWaveMesh& mesh, const MeshPolygon& polygon, Pass pass)
 {
-    GLenum primitive = polygon.vertexCount == 3 ? GL_TRIANGLES : (polygon.vertexCount == 4 ? GL_QUADS : GL_POLYGON);
+    bool colours = polygon.colored && pass != Pass::Additive;
+    useVertexColours(writer, colours);
+    GLenum primitive = polygon.count == 3 ? GL_TRIANGLES : (polygon.count == 4 ? GL_QUADS : GL_POLYGON);
     if (primitive != writer.open || primitive == GL_POLYGON) {
         closePrimitive(writer);
         glBegin(primitive);
         writer.open = primitive;
     }
-    const SceneObject& object = writer.object;
-    for (int j = 0; j < polygon.vertexCount; ++j) {
-        if (textured) {
-            // A polygon of a textured surface whose own object gave it no coordinates.
-            if (polygon.vertexUVs)
-                glTexCoord2fv(polygon.vertexUVs[j]);
-            else
-                glTexCoord2f(0.0f, 0.0f);
+    const GLfloat* diffuse = writer.current->diffuse;
+    bool textured = writer.current->textured;
+    for (int j = 0; j < polygon.count; ++j) {
+        const MeshCorner& corner = mesh.corners[polygon.first + j];
+        // A polygon of a textured surface whose own object gave it no coordinates has 0, 0.
+        if (textured)
+            glTexCoord2fv(corner.uv);
+        if (colours) {
+            glColor4f(diffuse[0] * corner.color[0], diffuse[1] * corner.color[1], diffuse[2] * corner.color[2],
+                      diffuse[3] * corner.color[3]);
         }
-        glNormal3fv(polygon.vertexNormals[j]);
-        glVertex3fv(object.points[polygon.vertexRefs[j]]);
+        glNormal3fv(corner.normal);
+        glVertex3fv(corner.position);
     }
 }
-
-// The import keeps references inside the entry's points; a polygon of an entry built by hand
-// that breaks this is left out whole, since a missing corner would shift every later
-// triangle of a shared begin/end.
-bool drawable(const SceneObject& object, const ScenePolygon& polygon)
-{
-    // Lines and points are not drawn, as in the design's lists.
-    if (polygon.vertexCount < 3 || !polygon.vertexRefs || !polygon.vertexNormals)
-        return false;
-    for (int j = 0; j < polygon.vertexCount; ++j) {
-        if (polygon.vertexRefs[j] < 0 || polygon.vertexRefs[j] >= object.pointCount)
-            return false;
-    }
-    return true;
-}
-
-void writePass(ListWriter& writer, Pass pass)
-{
-    const SceneObject& object = writer.object;
-    if (!object.hasGeometry || !object.polygons)
-        return;
-    for (int p = 0; p < object.polygonCount; ++p) {
-        const ScenePolygon& polygon = object.polygons[p];
-        if (!drawable(object, polygon))
-            continue;
-        const SceneSurface& surface = surfaceOf(polygon);
-        if (passOf(surface) != pass)
-            continue;
-        selectSurface(writer, surface, pass);
-        emitPolygon(writer, polygon, surface.textured);
-    }
-    closePrimitive(writer);
-}
-
-bool hasPass(const SceneObject& object, Pass pass)
-{
-    if (!object.hasGeometry || !object.polygons)
-        return false;
-    for (int p = 0; p < object.polygonCount; ++p) {
-        if (drawable(object, object.polygons[p]) && passOf(surfaceOf(object.polygons[p])) == pass)
-            return true;
-    }
-    return false;
-}
-
-void compileOpaqueList(GLuint list, const SceneObject& object)
-{
-    glNewList(list, GL_COMPILE);
-    ListWriter writer{object};
-    writePass(writer, Pass::Opaque);
-    finishList(writer);
-    glEndList();
-}
-
-// Transparent polygons blend over what is behind them without hiding each other; glows add.
-void compileBlendList(GLuint list, const SceneObject& object)
-{
-    glNewList(list, GL_COMPILE);
-    ListWriter writer{object};
-    if (hasPass(object, Pass::Transparent)) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        writePass(writer, Pass::Transparent);
-        glDepthMask(GL_TRUE);
-    }
-    if (hasPass(object, Pass::Additive)) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        writePass(writer, Pass::Additive);
-    }
-    if (writer.started) {
-        glDisable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-    }
-    finishList(writer);
-    glEndList();
-}
-
-}  // namespace
 
 void buildLightWaveLists(Scene& scene)
 {
@@ -249,11 +252,45 @@ void buildLightWaveLists(Scene& scene)
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
-    if (!scene.blendListBase)
-        scene.blendListBase = glGenLists(kMaxSceneObjects);
-    for (int i = 0; i < scene.objectCount; ++i) {
-        compileOpaqueList(scene.objectListBase + i, *scene.objects[i]);
-        if (scene.blendListBase)
-            compileBlendList(scene.blendListBase + i, *scene.objects[i]);
+    if (!scene.surfaceData)
+        scene.surfaceData = new (std::nothrow) SurfaceModelData;
+    SurfaceModelData* data = scene.surfaceData;
+    if (data && !data->glowListBase)
+        data->glowListBase = glGenLists(kMaxSceneObjects);
+    if (data) {
+        data->transparent.clear();
+        data->order.clear();
     }
+    LightWaveMesh mesh;
+    for (int i = 0; i < scene.objectCount; ++i) {
+        buildLightWaveMesh(*scene.objects[i], levelOf(*scene.objects[i]), mesh);
+        compileOpaqueList(scene.objectListBase + i, mesh);
+        if (!data)
+            continue;
+        if (data->glowListBase)
+            compileGlowList(data->glowListBase + i, mesh);
+        keepTransparentPolygons(*data, i, mesh);
+    }
+}
+
+void drawLightWaveObjects(Scene& scene)
+{
+    callObjectLists(scene, scene.objectListBase);
+    SurfaceModelData* data = scene.surfaceData;
+    if (!data)
+        return;
+    drawTransparentPolygons(scene, *data);
+    if (data->glowListBase)
+        callObjectLists(scene, data->glowListBase);
+}
+
+void releaseLightWaveData(Scene& scene)
+{
+    SurfaceModelData* data = scene.surfaceData;
+    if (!data)
+        return;
+    if (data->glowListBase)
+        glDeleteLists(data->glowListBase, kMaxSceneObjects);
+    delete data;
+    scene.surfaceData = nullptr;
 }

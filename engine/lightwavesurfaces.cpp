@@ -1,5 +1,6 @@
 // The LightWave surface mode's surface entries: GL material values from the surface's own
-// colour, diffuse, luminosity, specularity, glossiness, transparency and sidedness.
+// colour, diffuse, luminosity, specularity, glossiness, transparency and sidedness, and the
+// link from polygons to them.
 #include "engine/internal.h"
 
 #include <cmath>
@@ -72,4 +73,24 @@ const SceneSurface& lightwaveDefaultSurface()
         return defaults;
     }();
     return entry;
+}
+
+void importLightWaveSurface(Scene& scene, SceneSurface& entry, const ModelSurface& surface, const Model& model,
+                            ObjectImport& import)
+{
+    // The marks count for untextured surfaces too; an image load logs them again.
+    entry.lighting = contains(surface.name, "light");
+    entry.alphaZeroColor = entry.lighting || contains(surface.name, "blackbg");
+    const ModelTexture* image = surfaceImageMap(&surface);
+    if (image)
+        loadSurfaceTexture(scene, entry, surface, *image, model, import);
+    setLightWaveMaterial(entry, surface, entry.textured ? image->opacity : 0.0f);
+    warnUndrawnFeatures(surface);
+}
+
+// Every polygon is drawn with its own surface, textured or not; none only when the surface
+// table was full.
+SceneSurface* linkLightWaveSurface(Scene& scene, const ModelPolygon& polygon)
+{
+    return polygon.surface ? scene.findSurface(polygon.surface->name) : nullptr;
 }

@@ -1,6 +1,7 @@
-// Frame rendering: projection from pixelRatio, view from the camera entry, one display
-// list per object entry under that entry's pose. Allocates nothing.
-#include "engine/engine.h"
+// Frame rendering: projection from pixelRatio, view from the camera entry, then the objects
+// as the Scene's surface model draws them (one display list per entry under that entry's
+// pose). Allocates nothing.
+#include "engine/internal.h"
 
 #include <GL/glu.h>
 
@@ -46,24 +47,27 @@ void setView(const SceneObject& camera)
     glTranslatef(-pose.position[0], -pose.position[1], -pose.position[2]);
 }
 
-// All lists of a block, in slot order, each under its entry's pose: each list of the design's
-// block relies on the state the previous one left.
+}  // namespace
+
+void applyPose(const ObjectPose* pose)
+{
+    if (!pose)
+        return;
+    // Objects stand at their negated position, like the camera.
+    glTranslatef(-pose->position[0], -pose->position[1], -pose->position[2]);
+    rotateXYZ(pose->angles);
+}
+
+// Each list of the design's block relies on the state the previous one left.
 void callObjectLists(const Scene& scene, GLuint base)
 {
     for (int i = 0; i < scene.objectCount; ++i) {
-        const ObjectPose* pose = scene.objects[i]->currentPose;
         glPushMatrix();
-        if (pose) {
-            // Objects stand at their negated position, like the camera.
-            glTranslatef(-pose->position[0], -pose->position[1], -pose->position[2]);
-            rotateXYZ(pose->angles);
-        }
+        applyPose(scene.objects[i]->currentPose);
         glCallList(base + i);
         glPopMatrix();
     }
 }
-
-}  // namespace
 
 void Scene::render()
 {
@@ -77,9 +81,5 @@ void Scene::render()
         setView(*camera);
     if (!listsBuilt)
         return;
-    callObjectLists(*this, objectListBase);
-    // The LightWave surface mode blends its transparent and glowing polygons over every
-    // object's opaque ones.
-    if (lightwaveSurfaces && blendListBase)
-        callObjectLists(*this, blendListBase);
+    surfaceOps->drawObjects(*this);
 }

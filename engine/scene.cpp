@@ -1,6 +1,6 @@
 // The Scene: construction with its default contents and GL state, destruction, the object
 // and surface tables, the pose operations and the engine's messages.
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 #include "platform/platform.h"
 
@@ -30,6 +30,7 @@ void freePolygon(ScenePolygon& polygon)
     std::free(polygon.vertexNormals);
     std::free(polygon.vertexRefs);
     std::free(polygon.vertexUVs);
+    std::free(polygon.vertexColors);
 }
 
 void setInitialGLState()
@@ -65,7 +66,16 @@ bool sceneIsAlive(const Scene* scene, std::uint64_t serial)
     return listed && scene->serial == serial;
 }
 
-Scene::Scene()
+namespace {
+
+const SurfaceModelOps& opsOf(SurfaceModel model)
+{
+    return model == SurfaceModel::LightWave ? lightwaveSurfaceModel() : designSurfaceModel();
+}
+
+}  // namespace
+
+Scene::Scene(SurfaceModel model) : surfaceModel(model), surfaceOps(&opsOf(model)), surfaceData(nullptr)
 {
     videoSurface = SDL_GetVideoSurface();
     if (!videoSurface)
@@ -95,8 +105,6 @@ Scene::Scene()
 
     surfaceCount = 0;
     listsBuilt = false;
-    lightwaveSurfaces = false;
-    blendListBase = 0;
     previewFirstFrame = 0;
     previewLastFrame = 0;
     objectListBase = glGenLists(kMaxSceneObjects);
@@ -134,10 +142,7 @@ void Scene::releaseGLResources()
         glDeleteLists(objectListBase, kMaxSceneObjects);
         listsBuilt = false;
     }
-    if (blendListBase) {
-        glDeleteLists(blendListBase, kMaxSceneObjects);
-        blendListBase = 0;
-    }
+    surfaceOps->release(*this);
     for (int j = 0; j < kMaxFontSlots; ++j) {
         if (fontSlotUsed[j]) {
             fontSlotUsed[j] = false;

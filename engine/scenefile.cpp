@@ -1,7 +1,7 @@
 // LightWave scene files (text form): preview frames, the objects to load (LightWave 5's
-// "LoadObject" and 6's "LoadObjectLayer"), and the camera motion of the old layout sampled
-// into one pose per frame. Everything else of the format, the motion blocks of the
-// LightWave 6 layout included, is skipped.
+// "LoadObject" and 6's "LoadObjectLayer") with their SubPatch display levels, and the camera
+// motion of the old layout sampled into one pose per frame. Everything else of the format,
+// the motion blocks of the LightWave 6 layout included, is skipped.
 #include "engine/internal.h"
 
 #include "platform/platform.h"
@@ -314,6 +314,10 @@ SceneFileResult readKeywords(FILE* file, SceneFileRead& read)
                 loadNamedObject(path, read);
         } else if (std::strcmp(token, "LoadObjectLayer") == 0) {
             loadLayerObject(file, read);
+        } else if (std::strcmp(token, "SubPatchLevel") == 0) {
+            int level = 0;
+            if (readInteger(file, &level) && target.setSubPatchLevel)
+                target.setSubPatchLevel(target.context, level);
         } else if (std::strcmp(token, "ObjectMotion") == 0) {
             skipObjectMotion(file, read);
         } else if (std::strcmp(token, "CameraMotion") == 0) {

@@ -264,6 +264,13 @@ struct ModelSurface {
 
     ModelPlugin* shaders;  // sorted by ordinal
     int shaderCount;
+
+    // VCOL: the vertex map (RGB or RGBA) whose colour multiplies the surface's, by intensity.
+    float vertexColorIntensity;
+    int vertexColorEnvelope;
+    uint32_t vertexColorType;  // RGB or RGBA as stored; 0 without VCOL
+    char* vertexColorMap;      // null without VCOL
+    int nodeShaders;           // 1 when the surface holds a node network (NODS)
 };
 
 // One image clip. Only the source group that matches `type` is filled.

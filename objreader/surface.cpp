@@ -121,6 +121,12 @@ bool readSurfaceField(ByteStream& file, uint32_t id, int size, ModelSurface* s, 
         s->alpha = readF4(file);
         break;
     case modelId("AVAL"): s->alpha = readF4(file); break;
+    case modelId("VCOL"):
+        readValueEnvelope(file, &s->vertexColorIntensity, &s->vertexColorEnvelope);
+        s->vertexColorType = readU4(file);
+        replaceOwned(&s->vertexColorMap, readS0(file));
+        break;
+    case modelId("NODS"): s->nodeShaders = 1; break;
     case modelId("BLOK"): return readSurfaceBlock(file, size, s, tails);
     }
     return true;
@@ -223,6 +229,7 @@ void freeSurface(ModelSurface* surface)
         return;
     free(surface->name);
     free(surface->sourceName);
+    free(surface->vertexColorMap);
     listFree(surface->shaders, freePlugin);
     for (int slot = 0; slot < kChannelCount; ++slot)
         listFree(*channelList(surface, slot), freeTexture);

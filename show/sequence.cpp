@@ -33,10 +33,10 @@ struct ShowState {
 // exhausted engine table.
 Scene* createScene(const ShowConfig& config)
 {
-    Scene* scene = new (std::nothrow) Scene;
+    SurfaceModel model = config.lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design;
+    Scene* scene = new (std::nothrow) Scene(model);
     if (!scene)
         fatalError("Saturation d'allocation d'objets");
-    scene->lightwaveSurfaces = config.lightwaveSurfaces;
     return scene;
 }
 

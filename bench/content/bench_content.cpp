@@ -162,8 +162,7 @@ void writeSkinImage()
 
 void phaseLoad(bool lightwave)
 {
-    Scene* scene = new Scene;
-    scene->lightwaveSurfaces = lightwave;
+    Scene* scene = new Scene(lightwave ? SurfaceModel::LightWave : SurfaceModel::Design);
     scene->loadFile("grid.lwo");
     scene->buildDisplayLists();
     delete scene;

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     camera.currentPose = &camera.pose;
     SceneObject* cameraSlot = &camera;
     std::size_t pathBytes = 0;
-    SceneFileTarget target{&previewFirstFrame, &previewLastFrame, &cameraSlot, noteObject, &pathBytes};
+    SceneFileTarget target{&previewFirstFrame, &previewLastFrame, &cameraSlot, noteObject, &pathBytes, nullptr};
     readSceneFile(inputPath.c_str(), target);
     // Every record of the table must be addressable.
     for (int f = 0; f < camera.frameCount; ++f)

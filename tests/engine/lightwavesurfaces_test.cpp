@@ -1,4 +1,4 @@
-// The LightWave surface mode (Scene::lightwaveSurfaces): objects imported and drawn with their
+// The LightWave surface mode (SurfaceModel::LightWave): objects imported and drawn with their
 // own surfaces, lit, UV-mapped, blended and two-sided; the design's mode beside it.
 #include "engine/engine.h"
 #include "tests/engine/scenebuilder.h"
@@ -55,8 +55,7 @@ protected:
     void SetUp() override
     {
         openTestWindow();
-        scene = std::make_unique<Scene>();
-        scene->lightwaveSurfaces = true;
+        scene = std::make_unique<Scene>(SurfaceModel::LightWave);
     }
     std::string load(const std::string& name, const lwo::Object& object)
     {

@@ -25,7 +25,7 @@ struct SceneFileRecord {
     {
         std::string path = scratchPath("scene.lws");
         writeTextFile(path, text);
-        SceneFileTarget target{&previewFirstFrame, &previewLastFrame, &cameraSlot, remember, this};
+        SceneFileTarget target{&previewFirstFrame, &previewLastFrame, &cameraSlot, remember, this, nullptr};
         return readSceneFile(path.c_str(), target);
     }
 
@@ -152,7 +152,8 @@ TEST(SceneFileTest, DamagedMotionsEndWithoutHangingAndHugeTablesAreRefused)
     EXPECT_EQ(huge.camera.frameTable, nullptr);
 
     SceneFileRecord missing;
-    SceneFileTarget target{&missing.previewFirstFrame, &missing.previewLastFrame, &missing.cameraSlot, nullptr, nullptr};
+    SceneFileTarget target{&missing.previewFirstFrame, &missing.previewLastFrame, &missing.cameraSlot, nullptr, nullptr,
+                           nullptr};
     startCapture();
     EXPECT_EQ(readSceneFile(scratchPath("absent.lws").c_str(), target), SceneFileResult::CannotOpen);
     stopCapture();

@@ -228,7 +228,7 @@ TEST(Lwinfo, LightWaveSurfacesPrintThatModesCoordinates)
     // The map's (0, 0) is the image's bottom left: texture row 1.
     EXPECT_NE(lightwave.out.find("      corner 0 point 0 normal 0 0 1 uv 0 1\n"), std::string::npos) << lightwave.out;
     EXPECT_NE(lightwave.out.find("      corner 2 point 2 normal 0 0 1 uv 1 0\n"), std::string::npos) << lightwave.out;
-    EXPECT_EQ(withoutUvs(lightwave.out), withoutUvs(classic.out));
+    EXPECT_EQ(withoutUvs(lightwave.out.substr(0, lightwave.out.find("lightwave layer"))), withoutUvs(classic.out));
 
     ASSERT_EQ(json.status, 0) << json.err;
     std::optional<JsonValue> parsed = parseJson(json.out);
@@ -301,6 +301,46 @@ TEST(Lwinfo, FailureLineAndStatus)
     EXPECT_EQ(missing.err, "lwinfo: cannot load " + tempPath("missing.lwo") + ": failId - failPos -\n");
     EXPECT_EQ(runLwinfo("").status, 2);
     EXPECT_EQ(runLwinfo("--bogus x.lwo").status, 2);
+}
+
+TEST(Lwinfo, LightWaveSurfacesCountWhatThatModeTessellatesAndSubdivides)
+{
+    Object object;
+    Layer flat;
+    std::uint32_t skin = tagIndex(object, "Skin");
+    // A square ring stored as one polygon: the outline, a bridge, the hole the other way round.
+    std::vector<std::uint32_t> outer, inner;
+    for (Vec3 corner : {Vec3{-1, -1, 0}, Vec3{1, -1, 0}, Vec3{1, 1, 0}, Vec3{-1, 1, 0}}) {
+        outer.push_back(addPoint(flat, corner));
+        inner.push_back(addPoint(flat, {corner.x / 2, corner.y / 2, 0}));
+    }
+    addPolygon(flat, {outer[0], outer[1], outer[2], outer[3], outer[0], inner[0], inner[3], inner[2], inner[1],
+                      inner[0]},
+               skin);
+    object.layers.push_back(flat);
+    Layer cage;
+    cage.index = 1;
+    cage.polygonType = makeId("PTCH");
+    addBox(cage, {-1, -1, -1}, {1, 1, 1}, skin);
+    object.layers.push_back(cage);
+    Surface surface = plainSurface("Skin", {1, 1, 1});
+    SubChunk colours{makeId("VCOL"), {}, std::nullopt};
+    putF4(colours.data, 0.5f);
+    putVX(colours.data, 0);
+    putId(colours.data, makeId("RGB "));
+    putS0(colours.data, "Paint");
+    surface.subChunks.push_back(colours);
+    object.surfaces.push_back(surface);
+
+    ToolRun run = runOn(writeLwo2(object), "shapes.lwo", "--lightwave-surfaces");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line :
+         {"lightwave layer 0: tessellated 1 polygons into 8 triangles, split 0 non-planar polygons into 0 triangles, "
+          "subdivided 0 SubPatch polygons into 0 polygons at level 3\n",
+          "lightwave layer 1: tessellated 0 polygons into 0 triangles, split 0 non-planar polygons into 0 triangles, "
+          "subdivided 6 SubPatch polygons into 384 polygons at level 3\n",
+          "lightwave surface \"Skin\": vertex colours from the RGB map \"Paint\" at 0.5\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ std::string textReport(const Model& model, const char* path, const ReportOptions
 std::string jsonReport(const Model& model, const char* path, const std::string& log,
                        const ReportOptions& options);
 
+// The lines of --lightwave-surfaces (text report): per layer what the show's LightWave
+// surface mode tessellates, splits and subdivides, and the surfaces with vertex colours.
+std::string lightwaveReport(const Model& model);
+
 // A number that reads back to the same float ("%.9g").
 std::string number(double v);
 // The same, as JSON: null for infinities and NaN, which JSON cannot hold.

@@ -15,6 +15,7 @@ constexpr char kUsage[] = "usage: lwinfo [--json] [--polygons] [--lightwave-surf
 
 struct Arguments {
     bool json = false;
+    bool lightwave = false;
     ReportOptions report;
     ObjectLoadOptions load;
     const char* path = nullptr;
@@ -29,6 +30,7 @@ bool parseArguments(int argc, char** argv, Arguments& args)
             // The texture coordinates of the LightWave surface mode, shown with the polygons.
             args.load.texCoords = TexCoordMode::LightWave;
             args.report.polygons = true;
+            args.lightwave = true;
         }
         else if (argv[i][0] == '-' || args.path) return false;
         else args.path = argv[i];
@@ -104,6 +106,8 @@ int main(int argc, char** argv)
     std::string report = args.json ? jsonReport(*result.model, args.path, result.log, args.report)
                                    : textReport(*result.model, args.path, args.report);
     std::fputs(report.c_str(), stdout);
+    if (args.lightwave && !args.json)
+        std::fputs(lightwaveReport(*result.model).c_str(), stdout);
     freeModel(result.model);
     return 0;
 }
