@@ -37,13 +37,13 @@ bool renderPreview(const std::string& objectPath, const std::string& zofPath, bo
 {
     if (!openToolWindow(error))
         return false;
-    std::unique_ptr<Scene> scene(new (std::nothrow) Scene);
+    // The surface model is chosen when the Scene is made, as the show does.
+    std::unique_ptr<Scene> scene(new (std::nothrow)
+                                     Scene(lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design));
     if (!scene) {
         error = "out of memory for the preview";
         return false;
     }
-    // Set before loading, as the show does: the mode decides how objects are imported.
-    scene->lightwaveSurfaces = lightwaveSurfaces;
     if (!scene->loadFile(objectPath.c_str())) {
         error = "the show's engine cannot load " + objectPath;
         return false;
