@@ -62,6 +62,11 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int bitsPerPixel, Uint32 fl
         windowFlags |= SDL_WINDOW_OPENGL;
     if (flags & SDL_FULLSCREEN)
         windowFlags |= SDL_WINDOW_FULLSCREEN;
+    // SDL2 asks for a 16-bit depth buffer by default and wine's GL then gives one; the show on
+    // Linux draws with 24 bits (SDL 1.2's default format there), and distant walls of the city
+    // would fight in depth otherwise.
+    if (flags & SDL_OPENGL)
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               windowFlags);
     if (!window)

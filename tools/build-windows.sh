@@ -128,11 +128,15 @@ build_sdl2_image() {
 }
 
 # GLU as on Linux (Windows' own glu32 builds other mipmaps, and the show's distant textures would
-# differ). Its mipmap code needs the enums of glext.h, which Windows' GL 1.1 header lacks.
+# differ). Its mipmap code needs the enums of glext.h, which Windows' GL 1.1 header lacks, and
+# its 3D mipmaps call glTexImage3D, which opengl32.dll does not export: those become no-ops (the
+# show builds 2D mipmaps only).
 build_libglu() {
   fetch_source libglu "$work/libglu"
+  printf '#define glTexImage3D(...) ((void)0)\n' >"$work/libglu/no-3d-textures.h"
   ( cd "$work/libglu/src" && cross_env &&
-    CFLAGS="-O2 -include GL/gl.h -include GL/glext.h" GL_CFLAGS=" " GL_LIBS=-lopengl32 \
+    CFLAGS="-O2 -include GL/gl.h -include GL/glext.h -include $work/libglu/no-3d-textures.h" \
+    GL_CFLAGS=" " GL_LIBS=-lopengl32 \
     ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static >"$work/libglu.log" 2>&1 &&
     make -j"$jobs" >>"$work/libglu.log" 2>&1 && make install >>"$work/libglu.log" 2>&1 ) \
     || { tail -n 40 "$work/libglu.log"; exit 1; }
