@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -322,6 +323,65 @@ TEST_F(WindowsPrograms, LwinfoPrintsTheSameTextAsOnLinux)
             EXPECT_GT(linux.size(), 100u) << name;
         }
     }
+}
+
+// The same words, and numbers within a millionth of each other's size (or 1e-6 of a unit): the C
+// libraries of the two systems round sin and cos apart in the last bit, which shows in the digits
+// of poses near zero.
+bool sameAnimation(const std::string& a, const std::string& b)
+{
+    std::istringstream left(a);
+    std::istringstream right(b);
+    std::string x;
+    std::string y;
+    while (true) {
+        const bool moreLeft = bool(left >> x);
+        const bool moreRight = bool(right >> y);
+        if (moreLeft != moreRight)
+            return false;
+        if (!moreLeft)
+            return true;
+        char* endX = nullptr;
+        char* endY = nullptr;
+        const double u = std::strtod(x.c_str(), &endX);
+        const double v = std::strtod(y.c_str(), &endY);
+        const bool numbers = *endX == '\0' && *endY == '\0' && endX != x.c_str() && endY != y.c_str();
+        if (!numbers ? x != y : std::fabs(u - v) > 1e-6 * std::max(1.0, std::fabs(u)))
+            return false;
+    }
+}
+
+// zofcam.exe writes the animation zofcam writes on Linux, and a preview the show's renderer drew.
+TEST_F(WindowsPrograms, ZofcamWritesTheSameAnimationAsOnLinux)
+{
+    ShowFolder work;
+    ASSERT_EQ(std::system(("cp -r " + shellQuoted(disk) + "/IMAGES " + shellQuoted(work.path)).c_str()), 0);
+    work.write("points.txt", "0 0 5 30 0 0 0\n2.5 20 8 10 0 2 0\n5 0 3 -25 0 0 0\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"orbit", "IMAGES/telephone2.lwo", "orbit.zof", "--seconds", "4", "--elevation", "25"},
+        {"flight", "IMAGES/telephone2.lwo", "flight.zof", "points.txt"},
+    };
+    for (const auto& args : cases) {
+        std::vector<std::string> windowsArgs = {disk + "/zofcam.exe"};
+        windowsArgs.insert(windowsArgs.end(), args.begin(), args.end());
+        windowsArgs[3] = "windows-" + args[2];
+        std::vector<std::string> linuxArgs = {ZOFCAM_BINARY};
+        linuxArgs.insert(linuxArgs.end(), args.begin(), args.end());
+        int windowsStatus = -1;
+        int linuxStatus = -1;
+        runUnderWine(work.path, windowsArgs, &windowsStatus);
+        runNative(work.path, linuxArgs, &linuxStatus);
+        EXPECT_EQ(windowsStatus, 0) << args[0];
+        ASSERT_EQ(linuxStatus, 0) << args[0];
+        const std::string linux = readFile(work.file(args[2]));
+        EXPECT_GT(std::count(linux.begin(), linux.end(), '\n'), 20) << args[0];
+        EXPECT_TRUE(sameAnimation(readFile(work.file("windows-" + args[2])), linux)) << args[0];
+    }
+    int status = -1;
+    runUnderWine(work.path, {disk + "/zofcam.exe", "orbit", "IMAGES/telephone2.lwo", "preview.zof", "--preview", "preview.png"},
+                 &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(readFile(work.file("preview.png")).size(), 1000u);
 }
 
 // The show with a frame probe on the demo: the frames of each phase against the Linux show's,
