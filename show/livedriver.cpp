@@ -8,7 +8,7 @@
 
 namespace {
 
-void enterLivePhase(void*, ShowPhase) {}
+void enterLivePhase(void*, ShowPhase, long) {}
 
 void beginLiveFrame(void* context, int animSpeed)
 {

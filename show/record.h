@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -26,7 +27,8 @@ constexpr long kDefaultTextFrames = 60L * kRecordFrameRate;
 // A key the script presses while frame `frame` (from 0) is shown.
 struct ScriptedKey {
     long frame;
-    int symbol;  // SDL key symbol
+    int symbol;        // SDL key symbol
+    std::string text;  // the item as given, "5:F3"
 };
 
 struct RecordOptions {
@@ -103,14 +105,59 @@ struct Recording {
     long frameLimit = 0;    // frames recorded at most; 0 until known
     size_t nextScripted = 0;
     bool stopSent = false;  // the key that ends the show has been delivered
-    const volatile sig_atomic_t* stopSignal = nullptr;  // set when the user interrupts
+    long expectedFrames = 0;  // the length the recording will have, 0 while not known
+    bool endingKeyFound = false;  // a scripted key ends the show in phase 1 or 2
     bool interrupted = false;
     bool failed = false;
+    // The progress line, kept on standard error when it is a terminal.
+    bool progressOnTerminal = false;
+    bool progressLineShown = false;
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point progressShownAt;
     std::string error;
     std::vector<uint8_t> pixels;    // the current frame, top row first
     std::vector<uint8_t> readBack;  // the same as GL gives it, bottom row first
     std::vector<int16_t> samples;
 };
+
+// ---- Ending at once ----
+// SIGINT and SIGTERM end the recorder wherever it is (loading, recording, encoding), and the
+// show's fatal conditions end it with their message instead of a box. What the outputs wrote
+// so far and the children they started are noted here, so that the end can remove and stop them.
+
+void keepRemovable(const std::string& path);
+void forgetRemovable(const std::string& path);
+void keepChild(pid_t child);
+void forgetChild(pid_t child);
+// The numbered frames of dir, of which the first `frames` (see countFrames) are this recording's.
+void keepFrames(const std::string& dir);
+void countFrames(long frames);
+void forgetFrames();
+
+// Installs the stop signals' handler and the reporter of the show's fatal conditions.
+void catchStopSignals();
+
+// Ends the children, removes the noted files, writes "zelvanore-record: message" on standard
+// error and exits with status 1. Safe inside a signal handler.
+[[noreturn]] void endRecorderNow(const char* message);
+
+// ---- What the recording will hold, and how far it is ----
+
+// Scripted keys that come after the recording's length: said before the show starts.
+void announceKeysAfterLength(Recording* recording);
+// At the start of phase 1 or 2, lasting phaseFrames: a scripted key in it ends the show (any key
+// does there). Says which later keys will never be pressed and when the recording will end
+// instead of at --seconds, and sets expectedFrames.
+void announceShowEnd(Recording* recording, ShowPhase phase, long phaseFrames);
+
+// Keeps the progress line only when standard error is a terminal.
+void startProgress(Recording* recording);
+// Brings the progress line up to date after a frame, at most a few times a second.
+void showProgress(Recording* recording);
+// Removes the progress line, so that what follows starts on a clean line.
+void clearProgress(Recording* recording);
+// "zelvanore-record: text" on standard error, on a line of its own.
+void sayOnStderr(Recording* recording, const std::string& text);
 
 // The driver that plays the show on recording's fixed clock.
 ShowDriver recordingDriver(Recording* recording);

@@ -98,6 +98,7 @@ bool spawnFfmpeg(const std::vector<std::string>& arguments, int pipeFd, pid_t* c
         *error = systemError("cannot start ffmpeg");
         return false;
     }
+    keepChild(*child);
     return true;
 }
 
@@ -109,6 +110,7 @@ int waitForChild(pid_t* child)
     do {
         result = waitpid(*child, &status, 0);
     } while (result < 0 && errno == EINTR);
+    forgetChild(*child);
     *child = -1;
     if (result < 0 || !WIFEXITED(status))
         return -1;
@@ -198,9 +200,19 @@ bool joinStreams(MovieOutput* movie, std::string* error)
 
 void removePart(std::string* path)
 {
-    if (!path->empty())
+    if (!path->empty()) {
+        forgetRemovable(*path);
         unlink(path->c_str());
+    }
     path->clear();
+}
+
+// A file beside the output, noted for removal should the recorder be ended at once.
+std::string notedBesidePath(const std::string& path, const char* what)
+{
+    const std::string beside = besidePath(path, what);
+    keepRemovable(beside);
+    return beside;
 }
 
 }  // namespace
@@ -225,13 +237,14 @@ bool ffmpegAvailable()
 bool openMovie(MovieOutput* movie, const std::string& path, std::string* error)
 {
     movie->path = path;
-    movie->partPath = besidePath(path, "part");
+    movie->partPath = notedBesidePath(path, "part");
     if (!reservePart(path, movie->partPath, error)) {
+        forgetRemovable(movie->partPath);
         movie->partPath.clear();
         return false;
     }
-    movie->videoPartPath = besidePath(path, "video");
-    movie->audioPartPath = besidePath(path, "audio");
+    movie->videoPartPath = notedBesidePath(path, "video");
+    movie->audioPartPath = notedBesidePath(path, "audio");
     movie->audio = std::fopen(movie->audioPartPath.c_str(), "wb");
     if (!movie->audio) {
         *error = systemError("cannot write '" + movie->audioPartPath + "'");
@@ -270,8 +283,10 @@ bool closeMovie(MovieOutput* movie, std::string* error)
         *error = systemError("cannot write '" + movie->path + "'");
         done = false;
     }
-    if (done)
+    if (done) {
+        forgetRemovable(movie->partPath);
         movie->partPath.clear();
+    }
     abandonMovie(movie);
     return done;
 }
