@@ -50,18 +50,32 @@ const char* recordUsage();
 
 // ---- Outputs ----
 
-// The MP4 being made. ffmpeg encodes the frames it reads from a pipe while the music goes to a
-// file beside it; when the recording ends a second ffmpeg run joins both into the output. (One
-// run fed by two pipes stalls: ffmpeg wants the music well ahead of the frames before it reads
-// on, and the music of a frame only exists once the frame is drawn.)
+// Frames on their way into the encoder's pipe (show/recordpipe.cpp).
+struct FramePipe;
+// Starts the thread that writes frames of kRecordFrameBytes to fd, which it then owns.
+FramePipe* startFramePipe(int fd);
+// Hands over a copy of one frame; waits while a few are still unwritten. False once a write failed.
+bool queueFrame(FramePipe* pipe, const uint8_t* rgb);
+// Writes the frames still queued, ends the thread, closes the pipe and frees it. False when a
+// write failed.
+bool finishFramePipe(FramePipe* pipe);
+// Ends the thread after the frame it is writing (end the reader first, or that write may wait
+// for it), closes the pipe and frees it.
+void dropFramePipe(FramePipe* pipe);
+
+// The MP4 being made. Two ffmpeg runs encode at once, each reading a pipe: the frames to H.264,
+// the music to AAC; when the recording ends a third run joins both streams, copying them, into
+// the output. (One run fed by both pipes stalls: ffmpeg wants the music well ahead of the frames
+// before it reads on, and the music of a frame only exists once the frame is drawn.)
 struct MovieOutput {
     std::string path;           // the output name, written only by the final rename
     std::string partPath;       // the joined file until then
     std::string videoPartPath;  // the encoded frames
-    std::string audioPartPath;  // the music, raw 16-bit stereo samples
-    pid_t encoder = -1;
-    int videoFd = -1;
-    FILE* audio = nullptr;
+    std::string audioPartPath;  // the encoded music
+    pid_t encoder = -1;           // the frames' encoder
+    FramePipe* frames = nullptr;  // the encoder's input
+    pid_t audioEncoder = -1;
+    int audioFd = -1;  // the music encoder's input, raw 16-bit stereo samples
 };
 
 // True when the ffmpeg program can be found on PATH.

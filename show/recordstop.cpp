@@ -18,7 +18,7 @@ namespace {
 
 constexpr char kProgram[] = "zelvanore-record";
 constexpr int kRemovableSlots = 8;
-constexpr int kChildSlots = 2;
+constexpr int kChildSlots = 3;  // the two encoders, or the run that joins their streams
 
 // A slot is read by the handler only while its flag is set; the flag is cleared before the
 // text changes.
@@ -28,7 +28,7 @@ struct RemovableFile {
 };
 
 RemovableFile removableFiles[kRemovableSlots];
-volatile pid_t children[kChildSlots] = {-1, -1};
+volatile pid_t children[kChildSlots] = {-1, -1, -1};
 char framesDir[PATH_MAX];
 volatile sig_atomic_t framesKept = 0;
 volatile long framesWritten = 0;

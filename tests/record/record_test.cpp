@@ -515,12 +515,12 @@ TEST(RecordFatal, EachConditionIsOneLineWithStatusOneAndNoBoxEvenWithADisplay)
     }
 }
 
-// A stand-in for ffmpeg that takes the frames, then never finishes: the recorder waits for it
-// once the show has ended. It notes its process id in pidFile.
+// A stand-in for ffmpeg that takes its input, then never finishes: the recorder waits for it
+// once the show has ended. Each run adds its process id to pidFile.
 std::string writeStalledEncoder(const ScratchFolder& bin, const std::string& pidFile)
 {
     const std::string path = bin.file("ffmpeg");
-    std::ofstream(path) << "#!/bin/sh\necho $$ > '" << pidFile << "'\ncat <&3 >/dev/null\nexec sleep 600\n";
+    std::ofstream(path) << "#!/bin/sh\necho $$ >> '" << pidFile << "'\ncat <&3 >/dev/null\nexec sleep 600\n";
     chmod(path.c_str(), 0755);
     return bin.path;
 }
@@ -584,12 +584,15 @@ TEST(RecordStop, EachSignalEndsEveryStatePromptlyAndRemovesWhatItWrote)
         EXPECT_EQ(allFiles(out.path), (std::set<std::string>{".", "..", "frames"})) << c.name;
         EXPECT_EQ(allFiles(out.file("frames")), (std::set<std::string>{".", ".."})) << c.name;
         if (c.state == Encoding) {
-            const pid_t encoder = std::atoi(readFile(encoderPid).c_str());
-            ASSERT_GT(encoder, 0) << c.name;
-            const bool encoderGone = kill(encoder, 0) != 0;
-            EXPECT_TRUE(encoderGone) << c.name << ": the encoder still runs";
-            if (!encoderGone)
-                kill(encoder, SIGKILL);
+            std::istringstream pids(readFile(encoderPid));
+            int encoders = 0;
+            for (pid_t encoder; pids >> encoder; ++encoders) {
+                const bool encoderGone = kill(encoder, 0) != 0;
+                EXPECT_TRUE(encoderGone) << c.name << ": an encoder still runs";
+                if (!encoderGone)
+                    kill(encoder, SIGKILL);
+            }
+            EXPECT_GT(encoders, 0) << c.name;
         }
     }
 }
