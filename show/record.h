@@ -28,7 +28,7 @@ constexpr long kDefaultTextFrames = 60L * kRecordFrameRate;
 struct ScriptedKey {
     long frame;
     int symbol;        // SDL key symbol
-    std::string text;  // the item as given, "5:F3"
+    std::string text = {};  // the item as given, "5:F3"
 };
 
 struct RecordOptions {
