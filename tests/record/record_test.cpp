@@ -353,6 +353,39 @@ TEST(RecordMovie, IsH264AndAacOfTheRecordedLength)
     EXPECT_NEAR(audio, duration, 0.03) << durations << " (AAC frames are 1,024 samples)";
 }
 
+// The show draws on while ffmpeg is busy: a video encoder that takes nothing until the recorder
+// has swapped six frames (or 20 s have passed) still sees them swapped, and the MP4 is complete.
+// Drawing that waits for the encoder to take each frame would stop after the first.
+TEST(RecordMovie, DrawingGoesOnWhileTheEncoderIsBusy)
+{
+    ShowFolder show;
+    writeRecordFixtures(show);
+    ScratchFolder out, logs, bin;
+    const std::string probeLog = logs.file("probe.txt");
+    const std::string seen = logs.file("seen.txt");
+    std::ofstream(bin.file("ffmpeg"))
+        << "#!/bin/sh\n"
+           "case \"$*\" in\n"
+           "*libx264*)\n"
+           "  n=0\n"
+           "  for i in $(seq 400); do\n"
+           "    n=$(cat '" << probeLog << "' 2>/dev/null | wc -l)\n"
+           "    [ \"$n\" -ge 6 ] && break\n"
+           "    sleep 0.05\n"
+           "  done\n"
+           "  echo \"$n\" > '" << seen << "'\n"
+           "  exec cat <&3 >/dev/null ;;\n"
+           "*pipe:3*) exec cat <&3 >/dev/null ;;\n"
+           "esac\n";
+    chmod(bin.file("ffmpeg").c_str(), 0755);
+    const pid_t pid = startRecorder(show.path, {"--seconds", "1", out.file("show.mp4")}, logs,
+                                    {"PATH=" + bin.path + ":" + std::getenv("PATH"), "ZELVA_PROBE_LOG=" + probeLog});
+    const RecorderRun run = finishRecorder(pid, logs, kRecordLimit);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::atoi(readFile(seen).c_str()), 6) << "frames swapped before the encoder took the first";
+    EXPECT_EQ(allFiles(out.path), (std::set<std::string>{".", "..", "show.mp4"}));
+}
+
 // ---- The very same sequence as the show ----
 
 TEST(RecordSequence, GivesTheShowsFramesAndLog)
