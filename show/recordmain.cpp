@@ -17,7 +17,7 @@ constexpr char kNoFfmpeg[] =
     "ffmpeg is needed to write an MP4 and was not found; install Debian's ffmpeg package "
     "(apt install ffmpeg), or write PNG frames and audio.wav with --frames DIR";
 
-// Process-wide so that an exit from inside the show (its fatal error boxes) still removes them.
+// Process-wide so that an exit from inside the show (its fatal conditions) still removes them.
 MovieOutput movieOutput;
 FrameFolderOutput folderOutput;
 

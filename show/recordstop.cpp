@@ -64,6 +64,13 @@ void writeError(const char* text)
     (void)ignored;
 }
 
+// A progress line may stand on a terminal: the message replaces it rather than trailing it.
+void clearTerminalLine()
+{
+    if (isatty(STDERR_FILENO) == 1)
+        writeError("\r\033[K");
+}
+
 void endOnSignal(int)
 {
     endRecorderNow("interrupted; nothing kept");
@@ -74,6 +81,8 @@ void endOnSignal(int)
 void reportShowFatal(const char* message)
 {
     std::fflush(stdout);
+    std::fflush(stderr);
+    clearTerminalLine();
     std::fprintf(stderr, "%s: %s\n", kProgram, message);
     std::exit(1);
 }
@@ -157,6 +166,7 @@ void endRecorderNow(const char* message)
         if (numberedFramePath(framesDir, number, path))
             unlink(path);
     }
+    clearTerminalLine();
     writeError(kProgram);
     writeError(": ");
     writeError(message);
