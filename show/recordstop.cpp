@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -76,15 +75,13 @@ void endOnSignal(int)
     endRecorderNow("interrupted; nothing kept");
 }
 
-// The show's fatal conditions end the recording with their message instead of a box; the
-// exit handlers remove what was written.
+// The show's fatal conditions end the recording with their message instead of a box, as at
+// once as a stop signal: the show stands in the middle of a phase, with nothing to unwind.
 void reportShowFatal(const char* message)
 {
     std::fflush(stdout);
     std::fflush(stderr);
-    clearTerminalLine();
-    std::fprintf(stderr, "%s: %s\n", kProgram, message);
-    std::exit(1);
+    endRecorderNow(message);
 }
 
 }  // namespace
