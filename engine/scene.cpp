@@ -249,6 +249,7 @@ void Scene::clearObjectTarget(SceneObject* object)
 
 void Scene::fatal(const char* message)
 {
+    reportFatal(message);
     showErrorBox("Tarvelin3D-V3.0:: Gros Bleme", message);
     std::exit(-1);
 }

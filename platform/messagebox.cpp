@@ -1,5 +1,7 @@
 // The modal error box: a small Xlib window with a title, a body text, an error icon and one
-// OK button. Without an X display the two texts go to standard output as one line.
+// OK button. The title is also drawn inside the window, above the body: without a window
+// manager nothing draws the title bar, and the design puts its message there. Without an X
+// display the two texts go to standard output as one line.
 #include "platform/platform.h"
 
 #include <X11/Xatom.h>
@@ -7,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +24,9 @@ constexpr int kMinWidth = 260;
 struct BoxLayout {
     int width;
     int height;
+    int titleX;
+    int titleY;
+    int iconTop;
     int textX;
     int textY;
     XRectangle button;
@@ -54,17 +60,22 @@ int textWidth(const BoxWindow& box, const char* text)
     return 6 * length;
 }
 
-BoxLayout layoutBox(const BoxWindow& box, const char* body)
+// The title line on top, the icon with the body beside it, the button below.
+BoxLayout layoutBox(const BoxWindow& box, const char* title, const char* body)
 {
     BoxLayout layout{};
     const int lineHeight = box.font ? box.font->ascent + box.font->descent : 13;
-    const int contentWidth = kIconSize + kMargin + textWidth(box, body);
+    const int ascent = box.font ? box.font->ascent : 10;
+    const int contentWidth = std::max(kIconSize + kMargin + textWidth(box, body), textWidth(box, title));
     layout.width = contentWidth + 2 * kMargin;
     if (layout.width < kMinWidth)
         layout.width = kMinWidth;
+    layout.titleX = kMargin;
+    layout.titleY = kMargin + ascent;
+    layout.iconTop = kMargin + lineHeight + kMargin / 2;
     layout.textX = kMargin + kIconSize + kMargin;
-    layout.textY = kMargin + kIconSize / 2 + lineHeight / 2;
-    const int buttonTop = kMargin + kIconSize + kMargin;
+    layout.textY = layout.iconTop + kIconSize / 2 + lineHeight / 2;
+    const int buttonTop = layout.iconTop + kIconSize + kMargin;
     layout.button.x = static_cast<short>((layout.width - kButtonWidth) / 2);
     layout.button.y = static_cast<short>(buttonTop);
     layout.button.width = kButtonWidth;
@@ -127,7 +138,7 @@ void openBox(BoxWindow& box, Display* display, const char* title, const char* bo
     box.red = namedColour(display, "red3", box.black);
     box.grey = namedColour(display, "grey85", box.white);
     box.font = XLoadQueryFont(display, "fixed");
-    box.layout = layoutBox(box, body);
+    box.layout = layoutBox(box, title, body);
 
     const int x = (DisplayWidth(display, screen) - box.layout.width) / 2;
     const int y = (DisplayHeight(display, screen) - box.layout.height) / 2;
@@ -145,24 +156,27 @@ void openBox(BoxWindow& box, Display* display, const char* title, const char* bo
 void drawIcon(const BoxWindow& box)
 {
     Display* display = box.display;
+    const int top = box.layout.iconTop;
     XSetForeground(display, box.gc, box.red);
-    XFillArc(display, box.window, box.gc, kMargin, kMargin, kIconSize, kIconSize, 0, 360 * 64);
+    XFillArc(display, box.window, box.gc, kMargin, top, kIconSize, kIconSize, 0, 360 * 64);
     XSetForeground(display, box.gc, box.white);
     XSetLineAttributes(display, box.gc, 3, LineSolid, CapRound, JoinRound);
-    const int a = kMargin + 10;
-    const int b = kMargin + kIconSize - 10;
-    XDrawLine(display, box.window, box.gc, a, a, b, b);
-    XDrawLine(display, box.window, box.gc, a, b, b, a);
+    const int left = kMargin + 10, right = kMargin + kIconSize - 10;
+    const int upper = top + 10, lower = top + kIconSize - 10;
+    XDrawLine(display, box.window, box.gc, left, upper, right, lower);
+    XDrawLine(display, box.window, box.gc, left, lower, right, upper);
     XSetLineAttributes(display, box.gc, 1, LineSolid, CapButt, JoinMiter);
 }
 
-void drawBox(const BoxWindow& box, const char* body)
+void drawBox(const BoxWindow& box, const char* title, const char* body)
 {
     Display* display = box.display;
     const BoxLayout& layout = box.layout;
     XClearWindow(display, box.window);
     drawIcon(box);
     XSetForeground(display, box.gc, box.black);
+    XDrawString(display, box.window, box.gc, layout.titleX, layout.titleY, title,
+                static_cast<int>(std::strlen(title)));
     XDrawString(display, box.window, box.gc, layout.textX, layout.textY, body,
                 static_cast<int>(std::strlen(body)));
 
@@ -202,13 +216,13 @@ bool closesBox(const BoxWindow& box, XEvent& event)
     }
 }
 
-void runBox(BoxWindow& box, const char* body)
+void runBox(BoxWindow& box, const char* title, const char* body)
 {
     for (;;) {
         XEvent event;
         XNextEvent(box.display, &event);
         if (event.type == Expose && event.xexpose.count == 0)
-            drawBox(box, body);
+            drawBox(box, title, body);
         if (event.type == MapNotify)
             XSetInputFocus(box.display, box.window, RevertToParent, CurrentTime);
         if (closesBox(box, event))
@@ -237,7 +251,7 @@ void showErrorBox(const char* title, const char* body)
     XErrorHandler previous = XSetErrorHandler(ignoreXError);
     BoxWindow box{};
     openBox(box, display, title, body);
-    runBox(box, body);
+    runBox(box, title, body);
     closeBox(box);
     XCloseDisplay(display);
     XSetErrorHandler(previous);

@@ -48,6 +48,15 @@ void warning(const char* message);
 // surface and ends the process with exit status -1.
 [[noreturn]] void fatalError(const char* message);
 
+// A program that must never wait for a user (the recorder) sets a reporter: fatalError and
+// Scene::fatal then hand it their message instead of opening a box. The reporter ends the
+// process itself; null (the default) keeps the boxes.
+using FatalReporter = void (*)(const char* message);
+void setFatalReporter(FatalReporter reporter);
+
+// Hands message to the reporter when one is set (which does not come back); returns when none is.
+void reportFatal(const char* message);
+
 // Shows a modal error box with one OK button and returns when the user closes it.
 // Without an X display it writes "title body" as one line to standard output instead.
 void showErrorBox(const char* title, const char* body);

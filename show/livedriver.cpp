@@ -7,7 +7,7 @@
 
 namespace {
 
-void enterLivePhase(void*, ShowPhase) {}
+void enterLivePhase(void*, ShowPhase, long) {}
 
 void beginLiveFrame(void* context, int animSpeed)
 {

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -26,7 +27,8 @@ constexpr long kDefaultTextFrames = 60L * kRecordFrameRate;
 // A key the script presses while frame `frame` (from 0) is shown.
 struct ScriptedKey {
     long frame;
-    int symbol;  // SDL key symbol
+    int symbol;        // SDL key symbol
+    std::string text = {};  // the item as given, "5:F3"
 };
 
 struct RecordOptions {
@@ -50,18 +52,32 @@ const char* recordUsage();
 
 // ---- Outputs ----
 
-// The MP4 being made. ffmpeg encodes the frames it reads from a pipe while the music goes to a
-// file beside it; when the recording ends a second ffmpeg run joins both into the output. (One
-// run fed by two pipes stalls: ffmpeg wants the music well ahead of the frames before it reads
-// on, and the music of a frame only exists once the frame is drawn.)
+// Frames on their way into the encoder's pipe (show/recordpipe.cpp).
+struct FramePipe;
+// Starts the thread that writes frames of kRecordFrameBytes to fd, which it then owns.
+FramePipe* startFramePipe(int fd);
+// Hands over a copy of one frame; waits while a few are still unwritten. False once a write failed.
+bool queueFrame(FramePipe* pipe, const uint8_t* rgb);
+// Writes the frames still queued, ends the thread, closes the pipe and frees it. False when a
+// write failed.
+bool finishFramePipe(FramePipe* pipe);
+// Ends the thread after the frame it is writing (end the reader first, or that write may wait
+// for it), closes the pipe and frees it.
+void dropFramePipe(FramePipe* pipe);
+
+// The MP4 being made. Two ffmpeg runs encode at once, each reading a pipe: the frames to H.264,
+// the music to AAC; when the recording ends a third run joins both streams, copying them, into
+// the output. (One run fed by both pipes stalls: ffmpeg wants the music well ahead of the frames
+// before it reads on, and the music of a frame only exists once the frame is drawn.)
 struct MovieOutput {
     std::string path;           // the output name, written only by the final rename
     std::string partPath;       // the joined file until then
     std::string videoPartPath;  // the encoded frames
-    std::string audioPartPath;  // the music, raw 16-bit stereo samples
-    pid_t encoder = -1;
-    int videoFd = -1;
-    FILE* audio = nullptr;
+    std::string audioPartPath;  // the encoded music
+    pid_t encoder = -1;           // the frames' encoder
+    FramePipe* frames = nullptr;  // the encoder's input
+    pid_t audioEncoder = -1;
+    int audioFd = -1;  // the music encoder's input, raw 16-bit stereo samples
 };
 
 // True when the ffmpeg program can be found on PATH.
@@ -105,14 +121,59 @@ struct Recording {
     long frameLimit = 0;    // frames recorded at most; 0 until known
     size_t nextScripted = 0;
     bool stopSent = false;  // the key that ends the show has been delivered
-    const volatile sig_atomic_t* stopSignal = nullptr;  // set when the user interrupts
+    long expectedFrames = 0;  // the length the recording will have, 0 while not known
+    bool endingKeyFound = false;  // a scripted key ends the show in phase 1 or 2
     bool interrupted = false;
     bool failed = false;
+    // The progress line, kept on standard error when it is a terminal.
+    bool progressOnTerminal = false;
+    bool progressLineShown = false;
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point progressShownAt;
     std::string error;
     std::vector<uint8_t> pixels;    // the current frame, top row first
     std::vector<uint8_t> readBack;  // the same as GL gives it, bottom row first
     std::vector<int16_t> samples;
 };
+
+// ---- Ending at once ----
+// SIGINT and SIGTERM end the recorder wherever it is (loading, recording, encoding), and the
+// show's fatal conditions end it with their message instead of a box. What the outputs wrote
+// so far and the children they started are noted here, so that the end can remove and stop them.
+
+void keepRemovable(const std::string& path);
+void forgetRemovable(const std::string& path);
+void keepChild(pid_t child);
+void forgetChild(pid_t child);
+// The numbered frames of dir, of which the first `frames` (see countFrames) are this recording's.
+void keepFrames(const std::string& dir);
+void countFrames(long frames);
+void forgetFrames();
+
+// Installs the stop signals' handler and the reporter of the show's fatal conditions.
+void catchStopSignals();
+
+// Ends the children, removes the noted files, writes "zelvanore-record: message" on standard
+// error and exits with status 1. Safe inside a signal handler.
+[[noreturn]] void endRecorderNow(const char* message);
+
+// ---- What the recording will hold, and how far it is ----
+
+// Scripted keys that come after the recording's length: said before the show starts.
+void announceKeysAfterLength(Recording* recording);
+// At the start of phase 1 or 2, lasting phaseFrames: a scripted key in it ends the show (any key
+// does there). Says which later keys will never be pressed and when the recording will end
+// instead of at --seconds, and sets expectedFrames.
+void announceShowEnd(Recording* recording, ShowPhase phase, long phaseFrames);
+
+// Keeps the progress line only when standard error is a terminal.
+void startProgress(Recording* recording);
+// Brings the progress line up to date after a frame, at most a few times a second.
+void showProgress(Recording* recording);
+// Removes the progress line, so that what follows starts on a clean line.
+void clearProgress(Recording* recording);
+// "zelvanore-record: text" on standard error, on a line of its own.
+void sayOnStderr(Recording* recording, const std::string& text);
 
 // The driver that plays the show on recording's fixed clock.
 ShowDriver recordingDriver(Recording* recording);

@@ -29,11 +29,15 @@ bool recordingFrame(const Recording& recording, long frame)
     return !recording.failed && !recording.interrupted && frame < recording.frameLimit;
 }
 
-void enterRecordedPhase(void* context, ShowPhase phase)
+void enterRecordedPhase(void* context, ShowPhase phase, long phaseFrames)
 {
     Recording& recording = *recordingOf(context);
-    if (phase == kTextPhase && recording.options.frameLimit == 0)
+    if (phase == kTextPhase && recording.options.frameLimit == 0) {
         recording.frameLimit = recording.framesShown + kDefaultTextFrames;
+        if (recording.expectedFrames == 0)
+            recording.expectedFrames = recording.frameLimit;
+    }
+    announceShowEnd(&recording, phase, phaseFrames);
 }
 
 void beginRecordedFrame(void*, int) {}
@@ -61,7 +65,7 @@ void presentRecordedFrame(void* context)
 }
 
 // Events of the window (keys typed into it, a close request) never reach the show: only the
-// script plays. Closing the window or a stop signal ends the recording.
+// script plays. Closing the window ends the recording.
 void dropWindowEvents(Recording& recording)
 {
     SDL_Event event;
@@ -69,8 +73,6 @@ void dropWindowEvents(Recording& recording)
         if (event.type == SDL_QUIT)
             recording.interrupted = true;
     }
-    if (recording.stopSignal && *recording.stopSignal)
-        recording.interrupted = true;
 }
 
 // The scripted keys of the current frame, then the key that ends the show on the last frame
@@ -112,6 +114,7 @@ void endRecordedFrame(void* context)
     renderMusic(recording.samples.data(), kRecordSamplesPerFrame);
     if (!writeFrame(recording))
         recording.failed = true;
+    showProgress(&recording);
 }
 
 bool startRecordedMusic(void*)

@@ -100,6 +100,9 @@ bool openFrameFolder(FrameFolderOutput* folder, const std::string& dir, std::str
     const std::string suffix = ".part-" + std::to_string(getpid());
     folder->partPath = dir + "/.frame" + suffix;
     folder->wavPartPath = dir + "/.audio.wav" + suffix;
+    keepRemovable(folder->partPath);
+    keepRemovable(folder->wavPartPath);
+    keepFrames(dir);
     folder->wav = std::fopen(folder->wavPartPath.c_str(), "wb");
     unsigned char header[kWavHeaderBytes];
     wavHeader(header, 0);
@@ -119,6 +122,8 @@ bool writeFolderFrame(FrameFolderOutput* folder, const uint8_t* rgb, const int16
         return false;
     }
     const std::string path = framePath(*folder, number);
+    // Counted before the rename: ended in between, the recorder still removes it.
+    countFrames(number);
     if (!writePng(folder->partPath, rgb) || rename(folder->partPath.c_str(), path.c_str()) != 0) {
         *error = systemError("cannot write '" + path + "'");
         return false;
@@ -146,6 +151,9 @@ bool closeFrameFolder(FrameFolderOutput* folder, std::string* error)
         return false;
     }
     folder->kept = true;
+    forgetRemovable(folder->wavPartPath);
+    forgetRemovable(folder->partPath);
+    forgetFrames();
     removeStaleFrames(*folder);
     return true;
 }
@@ -158,10 +166,13 @@ void abandonFrameFolder(FrameFolderOutput* folder)
         std::fclose(folder->wav);
     folder->wav = nullptr;
     for (std::string* path : {&folder->partPath, &folder->wavPartPath}) {
-        if (!path->empty())
+        if (!path->empty()) {
+            forgetRemovable(*path);
             unlink(path->c_str());
+        }
         path->clear();
     }
+    forgetFrames();
     for (; folder->frames > 0; --folder->frames)
         unlink(framePath(*folder, folder->frames).c_str());
 }

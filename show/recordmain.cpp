@@ -4,8 +4,9 @@
 #include "show/record.h"
 #include "tools/commandline/commandline.h"
 
+#include "platform/platform.h"
+
 #include <SDL.h>
-#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,29 +18,9 @@ constexpr char kNoFfmpeg[] =
     "ffmpeg is needed to write an MP4 and was not found; install Debian's ffmpeg package "
     "(apt install ffmpeg), or write PNG frames and audio.wav with --frames DIR";
 
-// Process-wide so that an exit from inside the show (its fatal error boxes) still removes them.
+// Process-wide so that an exit from inside the show (its fatal conditions) still removes them.
 MovieOutput movieOutput;
 FrameFolderOutput folderOutput;
-
-volatile sig_atomic_t stopSignalled = 0;
-
-void noteStopSignal(int)
-{
-    stopSignalled = 1;
-}
-
-// Ctrl-C and SIGTERM end the recording at the next frame, which then removes what it wrote.
-// SDL keeps a handler it finds in place instead of installing its own.
-void catchStopSignals()
-{
-    struct sigaction action{};
-    action.sa_handler = noteStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    // A finished encoder shows as a write error, not as a signal that ends the recorder.
-    signal(SIGPIPE, SIG_IGN);
-}
 
 void abandonOutputs()
 {
@@ -87,7 +68,8 @@ std::string missingShowFiles()
                            config.interfaceZofFile1, config.interfaceZofFile2, config.mainModuleFile};
     std::string missing;
     for (const char* path : paths) {
-        FILE* file = std::fopen(path, "rb");
+        // Found as the show finds it: backslashes and other letter cases than on disk.
+        FILE* file = openFound(path, "rb");
         if (file) {
             std::fclose(file);
             continue;
@@ -138,14 +120,17 @@ int main(int argc, char* argv[])
                                    kProgram, recordUsage());
     if (!recording.options.moviePath.empty() && !ffmpegAvailable())
         return fail(kNoFfmpeg);
+    // SDL keeps a handler it finds in place instead of installing its own.
     catchStopSignals();
-    recording.stopSignal = &stopSignalled;
     std::atexit(SDL_Quit);
     std::atexit(abandonOutputs);
     if (!openOutputs(&recording, &error))
         return fail(error);
     preferOffscreenVideo();
+    announceKeysAfterLength(&recording);
+    startProgress(&recording);
     error = record(&recording);
+    clearProgress(&recording);
     if (!error.empty())
         return fail(error);
     if (!closeOutputs(&recording, &error))

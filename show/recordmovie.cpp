@@ -1,7 +1,7 @@
-// The recorder's MP4 output through Debian's ffmpeg: a first run encodes the frames it reads
-// from a pipe (H.264, yuv420p) while the music goes to a file, a second run joins them with the
-// music encoded as AAC. Everything is written beside the output and renamed to its name only
-// once complete.
+// The recorder's MP4 output through Debian's ffmpeg: while the show is recorded one run encodes
+// the frames it reads from a pipe (H.264, yuv420p) and another the music (AAC); a last run joins
+// both streams by copying them. Everything is written beside the output and renamed to its name
+// only once complete.
 #include "show/record.h"
 
 #include <fcntl.h>
@@ -19,7 +19,7 @@ extern char** environ;
 
 namespace {
 
-// The encoder reads the frames on this descriptor, above its standard streams.
+// An encoder reads its input on this descriptor, above its standard streams.
 constexpr int kVideoChildFd = 3;
 
 std::string systemError(const std::string& what)
@@ -63,12 +63,19 @@ std::vector<std::string> encodeArguments(const std::string& videoPath)
             "-f", "mp4", videoPath};
 }
 
+std::vector<std::string> audioArguments(const std::string& audioPath)
+{
+    return {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
+            "-f", "s16le", "-ar", std::to_string(kRecordSampleRate), "-ac", "2",
+            "-i", "pipe:" + std::to_string(kVideoChildFd),
+            "-c:a", "aac", "-b:a", "192k", "-f", "mp4", audioPath};
+}
+
 std::vector<std::string> joinArguments(const MovieOutput& movie)
 {
     return {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
-            "-i", movie.videoPartPath,
-            "-f", "s16le", "-ar", std::to_string(kRecordSampleRate), "-ac", "2", "-i", movie.audioPartPath,
-            "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
+            "-i", movie.videoPartPath, "-i", movie.audioPartPath,
+            "-map", "0:v:0", "-map", "1:a:0", "-c", "copy",
             "-movflags", "+faststart", "-f", "mp4", movie.partPath};
 }
 
@@ -98,17 +105,21 @@ bool spawnFfmpeg(const std::vector<std::string>& arguments, int pipeFd, pid_t* c
         *error = systemError("cannot start ffmpeg");
         return false;
     }
+    keepChild(*child);
     return true;
 }
 
 // The child's exit status, or -1 when it did not exit normally.
 int waitForChild(pid_t* child)
 {
+    if (*child <= 0)
+        return -1;
     int status = 0;
     pid_t result;
     do {
         result = waitpid(*child, &status, 0);
     } while (result < 0 && errno == EINTR);
+    forgetChild(*child);
     *child = -1;
     if (result < 0 || !WIFEXITED(status))
         return -1;
@@ -134,17 +145,26 @@ bool openPipe(int ends[2])
     return false;
 }
 
-bool startEncoder(MovieOutput* movie, std::string* error)
+// Starts an ffmpeg run reading the pipe whose write end *input becomes.
+bool startEncoder(const std::vector<std::string>& arguments, pid_t* encoder, int* input, std::string* error)
 {
     int ends[2];
     if (!openPipe(ends)) {
         *error = systemError("cannot open a pipe to ffmpeg");
         return false;
     }
-    const bool started = spawnFfmpeg(encodeArguments(movie->videoPartPath), ends[0], &movie->encoder, error);
+    const bool started = spawnFfmpeg(arguments, ends[0], encoder, error);
     close(ends[0]);
-    movie->videoFd = ends[1];
+    *input = ends[1];
     return started;
+}
+
+bool startEncoders(MovieOutput* movie, std::string* error)
+{
+    int videoFd = -1;
+    const bool video = startEncoder(encodeArguments(movie->videoPartPath), &movie->encoder, &videoFd, error);
+    movie->frames = startFramePipe(videoFd);
+    return video && startEncoder(audioArguments(movie->audioPartPath), &movie->audioEncoder, &movie->audioFd, error);
 }
 
 bool writeAll(int fd, const void* data, size_t size)
@@ -167,22 +187,18 @@ std::string ffmpegFailed(const MovieOutput& movie, int status)
     return "ffmpeg failed (exit status " + std::to_string(status) + "); nothing written to '" + movie.path + "'";
 }
 
-// Ends the frame stream and waits for the encoder; its exit status.
-int finishEncoder(MovieOutput* movie)
+// Ends both streams and waits for the encoders; the first exit status that is not 0, or 0.
+int finishEncoders(MovieOutput* movie)
 {
-    if (movie->videoFd >= 0)
-        close(movie->videoFd);
-    movie->videoFd = -1;
-    return waitForChild(&movie->encoder);
-}
-
-bool finishAudio(MovieOutput* movie, std::string* error)
-{
-    const bool closed = std::fclose(movie->audio) == 0;
-    movie->audio = nullptr;
-    if (!closed)
-        *error = systemError("cannot write '" + movie->audioPartPath + "'");
-    return closed;
+    if (movie->frames)
+        finishFramePipe(movie->frames);
+    movie->frames = nullptr;
+    if (movie->audioFd >= 0)
+        close(movie->audioFd);
+    movie->audioFd = -1;
+    const int video = waitForChild(&movie->encoder);
+    const int audio = waitForChild(&movie->audioEncoder);
+    return video != 0 ? video : audio;
 }
 
 bool joinStreams(MovieOutput* movie, std::string* error)
@@ -198,9 +214,19 @@ bool joinStreams(MovieOutput* movie, std::string* error)
 
 void removePart(std::string* path)
 {
-    if (!path->empty())
+    if (!path->empty()) {
+        forgetRemovable(*path);
         unlink(path->c_str());
+    }
     path->clear();
+}
+
+// A file beside the output, noted for removal should the recorder be ended at once.
+std::string notedBesidePath(const std::string& path, const char* what)
+{
+    const std::string beside = besidePath(path, what);
+    keepRemovable(beside);
+    return beside;
 }
 
 }  // namespace
@@ -225,20 +251,15 @@ bool ffmpegAvailable()
 bool openMovie(MovieOutput* movie, const std::string& path, std::string* error)
 {
     movie->path = path;
-    movie->partPath = besidePath(path, "part");
+    movie->partPath = notedBesidePath(path, "part");
     if (!reservePart(path, movie->partPath, error)) {
+        forgetRemovable(movie->partPath);
         movie->partPath.clear();
         return false;
     }
-    movie->videoPartPath = besidePath(path, "video");
-    movie->audioPartPath = besidePath(path, "audio");
-    movie->audio = std::fopen(movie->audioPartPath.c_str(), "wb");
-    if (!movie->audio) {
-        *error = systemError("cannot write '" + movie->audioPartPath + "'");
-        abandonMovie(movie);
-        return false;
-    }
-    if (!startEncoder(movie, error)) {
+    movie->videoPartPath = notedBesidePath(path, "video");
+    movie->audioPartPath = notedBesidePath(path, "audio");
+    if (!startEncoders(movie, error)) {
         abandonMovie(movie);
         return false;
     }
@@ -247,13 +268,12 @@ bool openMovie(MovieOutput* movie, const std::string& path, std::string* error)
 
 bool writeMovieFrame(MovieOutput* movie, const uint8_t* rgb, const int16_t* samples, std::string* error)
 {
-    if (!writeAll(movie->videoFd, rgb, kRecordFrameBytes)) {
+    if (!queueFrame(movie->frames, rgb)) {
         *error = "ffmpeg stopped reading the frames (see its message above)";
         return false;
     }
-    const size_t count = size_t(kRecordSamplesPerFrame) * 2;
-    if (std::fwrite(samples, sizeof(int16_t), count, movie->audio) != count) {
-        *error = systemError("cannot write '" + movie->audioPartPath + "'");
+    if (!writeAll(movie->audioFd, samples, size_t(kRecordSamplesPerFrame) * 2 * sizeof(int16_t))) {
+        *error = "ffmpeg stopped reading the music (see its message above)";
         return false;
     }
     return true;
@@ -261,33 +281,38 @@ bool writeMovieFrame(MovieOutput* movie, const uint8_t* rgb, const int16_t* samp
 
 bool closeMovie(MovieOutput* movie, std::string* error)
 {
-    const int status = finishEncoder(movie);
+    const int status = finishEncoders(movie);
     bool done = status == 0;
     if (!done)
         *error = ffmpegFailed(*movie, status);
-    done = done && finishAudio(movie, error) && joinStreams(movie, error);
+    done = done && joinStreams(movie, error);
     if (done && rename(movie->partPath.c_str(), movie->path.c_str()) != 0) {
         *error = systemError("cannot write '" + movie->path + "'");
         done = false;
     }
-    if (done)
+    if (done) {
+        forgetRemovable(movie->partPath);
         movie->partPath.clear();
+    }
     abandonMovie(movie);
     return done;
 }
 
 void abandonMovie(MovieOutput* movie)
 {
-    if (movie->videoFd >= 0)
-        close(movie->videoFd);
-    movie->videoFd = -1;
-    if (movie->encoder > 0) {
-        kill(movie->encoder, SIGKILL);
-        waitForChild(&movie->encoder);
+    // The encoders first: a frame being written to one then fails at once.
+    for (pid_t* encoder : {&movie->encoder, &movie->audioEncoder}) {
+        if (*encoder > 0) {
+            kill(*encoder, SIGKILL);
+            waitForChild(encoder);
+        }
     }
-    if (movie->audio)
-        std::fclose(movie->audio);
-    movie->audio = nullptr;
+    if (movie->frames)
+        dropFramePipe(movie->frames);
+    movie->frames = nullptr;
+    if (movie->audioFd >= 0)
+        close(movie->audioFd);
+    movie->audioFd = -1;
     removePart(&movie->partPath);
     removePart(&movie->videoPartPath);
     removePart(&movie->audioPartPath);

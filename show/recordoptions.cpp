@@ -70,6 +70,7 @@ bool parseKeyItem(const std::string& item, ScriptedKey* key)
         return false;
     key->symbol = keySymbol(item.substr(colon + 1));
     key->frame = frameAt(seconds);
+    key->text = item;
     return key->symbol != 0;
 }
 

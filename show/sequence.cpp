@@ -78,12 +78,23 @@ void drainKeys(ShowState& show, LoopForm form)
         handleKey(show, form, key);
 }
 
+// Frames the loop will run before the animation ends it: one per remaining key, the last
+// included; an unbound player ends it on the first. 0 for a looping animation.
+long framesUntilEnd(const MotionPlayer& player)
+{
+    if (player.looping)
+        return 0;
+    if (!player.scene || !player.object)
+        return 1;
+    return player.lastKey + 1 - player.currentKey;
+}
+
 // One clear, one advance, one render, (text form) one scroller step, one swap and one
 // drain of the keys per frame; the driver says when a frame may start.
 void runFrameLoop(ShowState& show, ShowPhase phase, LoopForm form)
 {
     const ShowDriver& driver = *show.driver;
-    driver.enterPhase(driver.context, phase);
+    driver.enterPhase(driver.context, phase, framesUntilEnd(*show.player));
     bool phaseFinished = false;
     while (!phaseFinished) {
         driver.beginFrame(driver.context, show.player->animSpeed);

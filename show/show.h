@@ -110,7 +110,9 @@ enum ShowPhase { kCityPhase = 1, kInterfacePhase = 2, kTextPhase = 3 };
 // both play the very same sequence. Every function gets context as its first argument.
 struct ShowDriver {
     void* context;
-    void (*enterPhase)(void* context, ShowPhase phase);  // a phase's frame loop starts
+    // A phase's frame loop starts; it lasts phaseFrames frames unless a key ends it sooner
+    // (0: it loops until a key ends it).
+    void (*enterPhase)(void* context, ShowPhase phase, long phaseFrames);
     void (*beginFrame)(void* context, int animSpeed);    // before a frame is drawn
     void (*presentFrame)(void* context);                 // a frame is drawn: show it
     bool (*nextKey)(void* context, int* keySymbol);      // a key pressed since; false when none is left

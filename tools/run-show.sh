@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+# Only the programs run below: the tests and benchmarks are built by tools/run-tests.sh.
+programs=(zelvanore makedemo)
+[ -n "${DISPLAY:-}" ] || programs+=(zelvanore-record)
+cmake --build build -j"$(nproc)" --target "${programs[@]}"
 build/makedemo build/disk
 if [ -n "${DISPLAY:-}" ]; then
   cd build/disk && exec ../zelvanore

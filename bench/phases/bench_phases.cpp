@@ -70,7 +70,7 @@ void closePhase(BenchState& bench)
     f.totalSamples = now.total - bench.samplesStart.total;
 }
 
-void enterPhase(void* context, ShowPhase phase)
+void enterPhase(void* context, ShowPhase phase, long)
 {
     auto& bench = *static_cast<BenchState*>(context);
     bench.phase = int(phase);

@@ -162,26 +162,32 @@ TEST_F(Show, ConfigurationWithoutItsOpeningTagShowsTheErrorBoxAndExitsWith255)
     EXPECT_FALSE(showEnded(process));
     EXPECT_TRUE(probeFrames(folder).empty());
     std::system(("import -depth 8 -window " + boxWindow + " " + folder.file("box.ppm") + " 2>/dev/null").c_str());
-    // The body: the text "[OveltTools Error]" in dark pixels beside the red icon, 18 cells of
-    // the 6-pixel "fixed" font wide.
+    // The title drawn inside the window on its top line (no window manager draws a title bar
+    // here), then the body: the text "[OveltTools Error]" in dark pixels beside the red icon, 18
+    // cells of the 6-pixel "fixed" font wide. The title line takes the icon 23 pixels down.
     const FrameImage image = readPpmImage(folder.file("box.ppm"));
     ASSERT_GT(image.width, 100);
     // Inside the red disc, above the white cross.
-    const unsigned char* icon = &image.rgb[(24u * image.width + 36) * 3];
+    const unsigned char* icon = &image.rgb[(47u * image.width + 36) * 3];
     EXPECT_GT(icon[0], 150);
     EXPECT_LT(icon[1], 60);
-    int left = image.width;
-    int right = -1;
-    for (int y = 25; y < 50; ++y) {
-        for (int x = 60; x < image.width; ++x) {
-            const unsigned char* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
-            if (p[0] < 80 && p[1] < 80 && p[2] < 80) {
-                left = std::min(left, x);
-                right = std::max(right, x);
+    // The horizontal extent of the dark pixels in rows [top, bottom) from x = from on.
+    const auto darkWidth = [&](int top, int bottom, int from) {
+        int left = image.width;
+        int right = -1;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = from; x < image.width; ++x) {
+                const unsigned char* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+                if (p[0] < 80 && p[1] < 80 && p[2] < 80) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
             }
         }
-    }
-    EXPECT_NEAR(right - left, 18 * 6, 6);
+        return right - left;
+    };
+    EXPECT_NEAR(darkWidth(18, 38, 0), static_cast<int>(title.size()) * 6, 6) << "the title line";
+    EXPECT_NEAR(darkWidth(48, 73, 60), 18 * 6, 6) << "the body beside the icon";
     pressKey(boxWindow, "Return");
     EXPECT_EQ(waitForShow(process, seconds(20)), 255);
     EXPECT_EQ(showLog(folder), "");

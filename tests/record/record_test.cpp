@@ -3,11 +3,14 @@
 // frames and log as the show itself, the MP4 as ffprobe sees it, and the errors.
 #include "tests/e2e/showharness.h"
 #include "tests/music/musicfixtures.h"
+#include "tests/platform/privatedisplay.h"
+#include "tools/lwowriter/lwowriter.h"
 
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -60,8 +64,9 @@ struct ScratchFolder {
     std::string file(const std::string& name) const { return path + "/" + name; }
 };
 
+// Standard error goes to stderrPath when one is given (a terminal), else beside standard output.
 pid_t startRecorder(const std::string& folder, const std::vector<std::string>& arguments, const ScratchFolder& logs,
-                    const std::vector<std::string>& extraEnv = {})
+                    const std::vector<std::string>& extraEnv = {}, const std::string& stderrPath = "")
 {
     std::vector<std::string> env = probedEnvironment(extraEnv);
     std::vector<char*> envp;
@@ -77,7 +82,8 @@ pid_t startRecorder(const std::string& folder, const std::vector<std::string>& a
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, logs.file("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, logs.file("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string errorPath = stderrPath.empty() ? logs.file("stderr.txt") : stderrPath;
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
     if (posix_spawn(&pid, ZELVANORE_RECORD_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0)
@@ -347,6 +353,39 @@ TEST(RecordMovie, IsH264AndAacOfTheRecordedLength)
     EXPECT_NEAR(audio, duration, 0.03) << durations << " (AAC frames are 1,024 samples)";
 }
 
+// The show draws on while ffmpeg is busy: a video encoder that takes nothing until the recorder
+// has swapped six frames (or 20 s have passed) still sees them swapped, and the MP4 is complete.
+// Drawing that waits for the encoder to take each frame would stop after the first.
+TEST(RecordMovie, DrawingGoesOnWhileTheEncoderIsBusy)
+{
+    ShowFolder show;
+    writeRecordFixtures(show);
+    ScratchFolder out, logs, bin;
+    const std::string probeLog = logs.file("probe.txt");
+    const std::string seen = logs.file("seen.txt");
+    std::ofstream(bin.file("ffmpeg"))
+        << "#!/bin/sh\n"
+           "case \"$*\" in\n"
+           "*libx264*)\n"
+           "  n=0\n"
+           "  for i in $(seq 400); do\n"
+           "    n=$(cat '" << probeLog << "' 2>/dev/null | wc -l)\n"
+           "    [ \"$n\" -ge 6 ] && break\n"
+           "    sleep 0.05\n"
+           "  done\n"
+           "  echo \"$n\" > '" << seen << "'\n"
+           "  exec cat <&3 >/dev/null ;;\n"
+           "*pipe:3*) exec cat <&3 >/dev/null ;;\n"
+           "esac\n";
+    chmod(bin.file("ffmpeg").c_str(), 0755);
+    const pid_t pid = startRecorder(show.path, {"--seconds", "1", out.file("show.mp4")}, logs,
+                                    {"PATH=" + bin.path + ":" + std::getenv("PATH"), "ZELVA_PROBE_LOG=" + probeLog});
+    const RecorderRun run = finishRecorder(pid, logs, kRecordLimit);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::atoi(readFile(seen).c_str()), 6) << "frames swapped before the encoder took the first";
+    EXPECT_EQ(allFiles(out.path), (std::set<std::string>{".", "..", "show.mp4"}));
+}
+
 // ---- The very same sequence as the show ----
 
 TEST(RecordSequence, GivesTheShowsFramesAndLog)
@@ -451,6 +490,241 @@ TEST(RecordErrors, InterruptedRecordingRemovesWhatItWrote)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "zelvanore-record: interrupted; nothing kept\n");
     EXPECT_EQ(allFiles(out.path), (std::set<std::string>{".", ".."}));
+}
+
+// ---- Fatal conditions and stop signals ----
+
+// An object of more layers than the scene has entries: the table is full while it loads.
+void writeObjectOverfillingTheTable(const ShowFolder& folder, const std::string& relative)
+{
+    lwo::Object object;
+    for (int i = 0; i < 1100; ++i) {
+        lwo::Layer layer;
+        layer.index = static_cast<uint16_t>(i);
+        layer.points = {{0.0f, 0.0f, 0.0f}};
+        object.layers.push_back(layer);
+    }
+    lwo::writeFile(folder.file(relative), lwo::writeLwo2(object));
+}
+
+// With a display present the design would open its box and wait for someone to close it: the
+// recorder says the design's message in one line instead, keeps nothing and ends.
+TEST(RecordFatal, EachConditionIsOneLineWithStatusOneAndNoBoxEvenWithADisplay)
+{
+    PrivateDisplay display;
+    if (!display.ready())
+        GTEST_SKIP() << "needs Xvfb";
+    struct Case {
+        const char* name;
+        std::function<void(const ShowFolder&)> spoil;
+        std::vector<std::string> env;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"configuration without its opening tag",
+         [](const ShowFolder& f) {
+             f.write("IMAGES/config-zelvanore.txt", configText(false, "IMAGES/ville.zof", "IMAGES/tel1.zof", "IMAGES/tel2.zof"));
+         },
+         {}, "Le fichier de configuration n'est pas un fichier de type Configuration pour ce VorarUraz!!"},
+        {"a full object table", [](const ShowFolder& f) { writeObjectOverfillingTheTable(f, "IMAGES/ville.lwo"); }, {},
+         "Saturation d'allocation d'objets"},
+        {"SDL not starting", [](const ShowFolder&) {}, {"SDL_VIDEODRIVER=x11", "DISPLAY=:9999"},
+         "Init Librairie SDL Impossible"},
+    };
+    for (const Case& c : cases) {
+        ShowFolder show;
+        writeRecordFixtures(show);
+        c.spoil(show);
+        ScratchFolder out, logs;
+        const RecorderRun run =
+            finishRecorder(startRecorder(show.path, {"--frames", out.file("frames"), out.file("show.mp4")}, logs, c.env),
+                           logs, seconds(60));
+        ASSERT_NE(run.status, -1) << c.name << ": still running after 60 s (waiting on a box?)";
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.err, std::string("zelvanore-record: ") + c.message + "\n") << c.name;
+        EXPECT_EQ(run.out.find("[OveltTools Error]"), std::string::npos) << c.name << ": " << run.out;
+        EXPECT_EQ(allFiles(out.path), (std::set<std::string>{".", "..", "frames"})) << c.name;
+        EXPECT_EQ(allFiles(out.file("frames")), (std::set<std::string>{".", ".."})) << c.name;
+    }
+}
+
+// A stand-in for ffmpeg that takes its input, then never finishes: the recorder waits for it
+// once the show has ended. Each run adds its process id to pidFile.
+std::string writeStalledEncoder(const ScratchFolder& bin, const std::string& pidFile)
+{
+    const std::string path = bin.file("ffmpeg");
+    std::ofstream(path) << "#!/bin/sh\necho $$ >> '" << pidFile << "'\ncat <&3 >/dev/null\nexec sleep 600\n";
+    chmod(path.c_str(), 0755);
+    return bin.path;
+}
+
+bool waitForLog(const ScratchFolder& logs, const std::string& text, seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (readFile(logs.file("stdout.txt")).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// SIGINT and SIGTERM end the recorder within seconds wherever it is, remove what it wrote and
+// leave no encoder running: while an object loads (here one that never arrives), while frames
+// are recorded, and while the encoder finishes.
+TEST(RecordStop, EachSignalEndsEveryStatePromptlyAndRemovesWhatItWrote)
+{
+    enum State { Loading, Recording, Encoding };
+    struct Case {
+        const char* name;
+        State state;
+        int signal;
+    };
+    const Case cases[] = {
+        {"SIGTERM while loading", Loading, SIGTERM},     {"SIGINT while loading", Loading, SIGINT},
+        {"SIGTERM while recording", Recording, SIGTERM}, {"SIGTERM while encoding", Encoding, SIGTERM},
+        {"SIGINT while encoding", Encoding, SIGINT},
+    };
+    for (const Case& c : cases) {
+        ShowFolder show;
+        writeRecordFixtures(show);
+        ScratchFolder out, logs, bin;
+        std::vector<std::string> arguments = {"--seconds", "600", "--frames", out.file("frames"), out.file("show.mp4")};
+        std::vector<std::string> env;
+        std::string waitFor = "Chargement de:<IMAGES/tel2.zof>";
+        const std::string encoderPid = logs.file("encoder.pid");
+        if (c.state == Loading) {
+            unlink(show.file("IMAGES/ville.lwo").c_str());
+            ASSERT_EQ(mkfifo(show.file("IMAGES/ville.lwo").c_str(), 0644), 0);
+            waitFor = " est parmis nous ";
+        } else if (c.state == Encoding) {
+            arguments = {"--seconds", "1", "--frames", out.file("frames"), out.file("show.mp4")};
+            env = {"PATH=" + writeStalledEncoder(bin, encoderPid) + ":" + std::getenv("PATH")};
+            waitFor = " nous quitte ";
+        }
+        const pid_t pid = startRecorder(show.path, arguments, logs, env);
+        ASSERT_GT(pid, 0);
+        const bool reached = waitForLog(logs, waitFor, seconds(300));
+        // Past the log line the recorder may still be on its way into the wait for ffmpeg.
+        if (c.state == Encoding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(pid, c.signal);
+        const RecorderRun run = finishRecorder(pid, logs, seconds(10));
+        EXPECT_TRUE(reached) << c.name;
+        ASSERT_NE(run.status, -1) << c.name << ": still running 10 s after the signal";
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.err, "zelvanore-record: interrupted; nothing kept\n") << c.name;
+        EXPECT_EQ(allFiles(out.path), (std::set<std::string>{".", "..", "frames"})) << c.name;
+        EXPECT_EQ(allFiles(out.file("frames")), (std::set<std::string>{".", ".."})) << c.name;
+        if (c.state == Encoding) {
+            std::istringstream pids(readFile(encoderPid));
+            int encoders = 0;
+            for (pid_t encoder; pids >> encoder; ++encoders) {
+                const bool encoderGone = kill(encoder, 0) != 0;
+                EXPECT_TRUE(encoderGone) << c.name << ": an encoder still runs";
+                if (!encoderGone)
+                    kill(encoder, SIGKILL);
+            }
+            EXPECT_GT(encoders, 0) << c.name;
+        }
+    }
+}
+
+// ---- Show folders made on Windows ----
+
+// The configuration names its files with backslashes and in other letter cases than on disk,
+// as the show accepts: the recorder records that folder.
+TEST(RecordFolder, FilesNamedWithBackslashesOrAnotherCaseAreFoundAsTheShowFindsThem)
+{
+    ShowFolder show;
+    writeRecordFixtures(show);
+    std::string config = configText(true, "images\\VILLE.zof", "IMAGES\\Tel1.ZOF", "Images/tel2.zof");
+    config.replace(config.find("'IMAGES/ville.lwo'"), 18, "'IMAGES\\Ville.LWO'");
+    config.replace(config.find("'Musics/main.xm'"), 16, "'musics\\MAIN.XM'");
+    show.write("IMAGES/config-zelvanore.txt", config);
+    ScratchFolder out;
+    const RecorderRun run = record(show.path, {"--seconds", "1", "--frames", out.file("frames")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(pngFiles(out.file("frames")).size(), 60u);
+}
+
+// ---- What the script does to the recording, and its progress ----
+
+// The fixture's phase 1 holds frames 0-20 and phase 2 frames 21-31: any key there ends the show,
+// and the remaining phases show one frame each. What is said comes before the frames concerned.
+TEST(RecordScript, SaysWhichKeysAreNeverPressedAndWhenTheRecordingEnds)
+{
+    ShowFolder show;
+    writeRecordFixtures(show);
+    struct Case {
+        const char* keys;
+        const char* err;
+        long frames;
+    };
+    const Case cases[] = {
+        {"0.1:F1,0.2:F2,2.5:F3,5:F5",
+         "zelvanore-record: never pressed, after --seconds 3: 5:F5\n"
+         "zelvanore-record: 0.1:F1 ends the show in phase 1, where any key does; never pressed: 0.2:F2, 2.5:F3\n"
+         "zelvanore-record: the recording will end at 0.15 s, before --seconds 3\n",
+         6 + 1 + 2},
+        {"0.4:space,1:F1",
+         "zelvanore-record: 0.4:space ends the show in phase 2, where any key does; never pressed: 1:F1\n"
+         "zelvanore-record: the recording will end at 0.433333 s, before --seconds 3\n",
+         24 + 1 + 1},
+        {"0.3:F1", "zelvanore-record: 0.3:F1 ends the show in phase 1, where any key does\n"
+                   "zelvanore-record: the recording will end at 0.35 s, before --seconds 3\n",
+         18 + 1 + 2},
+        {"1:F1,2:Escape", "", 121},  // the text phase: F1 changes the music, Esc ends the show
+    };
+    for (const Case& c : cases) {
+        ScratchFolder out;
+        const RecorderRun run = record(show.path, {"--keys", c.keys, "--seconds", "3", "--frames", out.path});
+        ASSERT_EQ(run.status, 0) << c.keys << ": " << run.err;
+        EXPECT_EQ(run.err, c.err) << c.keys;
+        EXPECT_EQ(pngFiles(out.path).size(), size_t(c.frames)) << c.keys;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f", double(c.frames) / 60);
+        EXPECT_EQ(lastLine(run.out), "zelvanore-record: " + std::to_string(c.frames) + " frames (" + seconds +
+                                         " s) written to " + out.path + "/")
+            << c.keys;
+    }
+}
+
+// On a terminal one line is kept up to date (carriage return, no new line); off a terminal
+// (every other test) standard error stays empty.
+TEST(RecordProgress, KeepsOneLineUpToDateOnATerminal)
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string terminalPath = ptsname(terminal);
+    // Keeps the terminal open while the recorder starts, so that its output never meets a hang-up.
+    const int keepOpen = open(terminalPath.c_str(), O_RDWR | O_NOCTTY);
+    ShowFolder show;
+    writeRecordFixtures(show);
+    ScratchFolder out, logs;
+    std::string screen;
+    std::thread reader([&] {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(terminal, buffer, sizeof buffer)) > 0)
+            screen.append(buffer, size_t(n));
+    });
+    const pid_t pid = startRecorder(show.path, {"--seconds", "10", "--frames", out.path}, logs, {}, terminalPath);
+    const RecorderRun run = finishRecorder(pid, logs, kRecordLimit);
+    close(keepOpen);  // the last writer gone, the reader sees the end
+    reader.join();
+    close(terminal);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(screen.find("\r\033[Kzelvanore-record: "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("/600 frames, "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("x real time, "), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" left"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find('\n'), std::string::npos) << "one line, rewritten: " << screen;
+    EXPECT_TRUE(screen.size() >= 6 && screen.compare(screen.size() - 4, 4, "\r\033[K") == 0)
+        << "the line is cleared at the end: " << screen;
 }
 
 }  // namespace
