@@ -15,6 +15,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include "tests/e2e/framecapture.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,39 +26,7 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-
 long frameNumber = 0;
-
-bool captureWanted(long frame)
-{
-    const char* list = std::getenv("ZELVA_PROBE_CAPTURE");
-    if (!list)
-        return false;
-    const std::string wanted = "," + std::string(list) + ",";
-    return wanted.find("," + std::to_string(frame) + ",") != std::string::npos;
-}
-
-// Saves the back buffer, top row first.
-void saveFrame(long frame)
-{
-    const char* dir = std::getenv("ZELVA_PROBE_DIR");
-    if (!dir)
-        return;
-    std::vector<unsigned char> pixels(kWidth * kHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    const std::string path = std::string(dir) + "/frame-" + std::to_string(frame) + ".ppm";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fprintf(file, "P6\n%d %d\n255\n", kWidth, kHeight);
-    for (int row = kHeight - 1; row >= 0; --row)
-        std::fwrite(&pixels[static_cast<size_t>(row) * kWidth * 3], 1, kWidth * 3, file);
-    std::fclose(file);
-}
 
 void recordFrame(long frame)
 {
@@ -118,8 +88,8 @@ extern "C" void SDL_GL_SwapBuffers(void)
         recordVideoInfo();
     }
     recordFrame(frameNumber);
-    if (captureWanted(frameNumber))
-        saveFrame(frameNumber);
+    if (framecapture::captureWanted(frameNumber))
+        framecapture::saveFrame(frameNumber);
     if (realSwap)
         realSwap();
 }

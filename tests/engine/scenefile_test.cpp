@@ -203,34 +203,24 @@ TEST_F(LoadFileTest, DispatchLogsTheMagicAndRefusesUnknownFormats)
     EXPECT_EQ(stopCapture(), "Tarvelin3DV3::  Pointeur nom fichier foireux \n");
 }
 
+// The same with the line ends of a file saved on Windows.
 TEST_F(LoadFileTest, SceneFileLoadsItsObjectsAndSamplesTheSceneCamera)
 {
-    std::string path = scratchPath("city.lws");
-    writeTextFile(path, "LWSC\n3\nLoadObject " + scratchPath("absent.lwo") + "\nPreviewLastFrame 8\n"
-                        "CameraMotion c 9 2 " + key(0, 0, 0, 0, 0) + key(0, 8, 0, 0, 8));
-    bool result = false;
-    std::string log = load(path, result);
-    EXPECT_TRUE(result);
-    EXPECT_NE(log.find("Tarvelin3DV3::  '" + scratchPath("absent.lwo") + "' Fichier Inexistant\n"), std::string::npos);
-    EXPECT_EQ(scene->previewLastFrame, 8);
-    ASSERT_EQ(scene->camera->frameCount, 10);
-    EXPECT_FLOAT_EQ(scene->camera->frameTable[7].position[1], 7.0f);
-    EXPECT_EQ(scene->objectCount, 1);
-}
-
-TEST_F(LoadFileTest, ACrlfSceneFileReadsLikeItsLfTwin)
-{
-    const std::string text = "LWSC\n3\n\nLoadObject " + scratchPath("absent.lwo") + "\nPreviewLastFrame 8\n"
-                             "CameraMotion c\n9\n2\n" + key(0, 0, 0, 0, 0) + key(0, 8, 0, 0, 8);
-    std::string path = scratchPath("crlf.lws");
-    writeTextFile(path, withCrlf(text));
-    bool result = false;
-    std::string log = load(path, result);
-    EXPECT_TRUE(result);
-    EXPECT_NE(log.find("Tarvelin3DV3::  '" + scratchPath("absent.lwo") + "' Fichier Inexistant\n"), std::string::npos);
-    EXPECT_EQ(scene->previewLastFrame, 8);
-    ASSERT_EQ(scene->camera->frameCount, 10);
-    EXPECT_FLOAT_EQ(scene->camera->frameTable[7].position[1], 7.0f);
+    const std::string text = "LWSC\n3\nLoadObject " + scratchPath("absent.lwo") + "\nPreviewLastFrame 8\n"
+                             "CameraMotion c 9 2 " + key(0, 0, 0, 0, 0) + key(0, 8, 0, 0, 8);
+    for (const std::string& content : {text, withCrlf(text)}) {
+        scene = std::make_unique<Scene>();
+        std::string path = scratchPath("city.lws");
+        writeTextFile(path, content);
+        bool result = false;
+        std::string log = load(path, result);
+        EXPECT_TRUE(result);
+        EXPECT_NE(log.find("Tarvelin3DV3::  '" + scratchPath("absent.lwo") + "' Fichier Inexistant\n"), std::string::npos);
+        EXPECT_EQ(scene->previewLastFrame, 8);
+        ASSERT_EQ(scene->camera->frameCount, 10);
+        EXPECT_FLOAT_EQ(scene->camera->frameTable[7].position[1], 7.0f);
+        EXPECT_EQ(scene->objectCount, 1);
+    }
 }
 
 TEST_F(LoadFileTest, BackslashesInThePathAreReadAsSlashes)

@@ -77,17 +77,6 @@ void writeTextFile(const std::string& path, const std::string& text)
     out << text;
 }
 
-std::string withCrlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 std::string readTextFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

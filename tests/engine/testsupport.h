@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/crlf.h"
+
 // Opens the 640x480 OpenGL window once per process (under Xvfb in the test run).
 void openTestWindow();
 
@@ -15,9 +17,6 @@ void openTestWindow();
 const std::string& scratchDir();
 std::string scratchPath(const std::string& name);
 void writeTextFile(const std::string& path, const std::string& text);
-
-// text with every line end written as CR LF, as a file saved on Windows has them.
-std::string withCrlf(const std::string& text);
 std::string readTextFile(const std::string& path);
 
 // Saves an RGB image of w x h pixels (first row at the top) as a BMP that SDL_image reads.

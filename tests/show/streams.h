@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/crlf.h"
+
 // A stream holding a copy of text, positioned at its start; the caller closes it.
 inline FILE* streamOf(const std::string& text)
 {
@@ -13,14 +15,3 @@ inline FILE* streamOf(const std::string& text)
     return file;
 }
 
-// text with every line end written as CR LF, as a file saved on Windows has them.
-inline std::string withCrlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
