@@ -162,12 +162,20 @@ std::string findWindow(const std::string& how, const std::string& pattern, Progr
     return "";
 }
 
-// Wine takes real key events only (not those sent to a window): the window gets the focus and
-// the key goes through the X server's test extension.
+// Wine takes real key events only (not those sent to a window), and only in the window it holds
+// active. With no window manager, a click in the window activates it, as it would for a user
+// (the show ignores the mouse); the key then goes through the X server's test extension once
+// the window has the focus.
 void pressKeyIn(const std::string& window, const std::string& key)
 {
-    std::system(("xdotool windowfocus " + window + " >/dev/null 2>&1").c_str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (commandOutput("xdotool getwindowfocus 2>/dev/null") == window + "\n")
+            break;
+        std::system(("xdotool mousemove --window " + window + " 20 20 click 1 >/dev/null 2>&1; xdotool windowfocus " +
+                     window + " >/dev/null 2>&1").c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::system(("xdotool key " + key + " >/dev/null 2>&1").c_str());
 }
 
