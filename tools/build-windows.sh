@@ -211,9 +211,10 @@ build_project() {
   local t0=$SECONDS
   # Configured afresh: the libraries' places are cached by CMake and change with their versions.
   rm -f "$out/CMakeCache.txt"
+  mkdir -p "$out"
   cmake -S "$top" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-    -DZELVA_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release >"$out.cmake.log" 2>&1 \
-    || { tail -n 40 "$out.cmake.log"; exit 1; }
+    -DZELVA_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release >"$out/cmake-configure.log" 2>&1 \
+    || { tail -n 40 "$out/cmake-configure.log"; exit 1; }
   cmake --build "$out" -j"$jobs"
   log "project: $((SECONDS - t0)) s"
 }
