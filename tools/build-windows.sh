@@ -90,21 +90,26 @@ cross_env() {
   export CFLAGS=-O2 CXXFLAGS=-O2
 }
 
+# Configures (with the options and VAR=value settings given), builds and installs the autotools
+# source in $work/NAME/src, static, into the prefix; its output goes to $work/NAME.log.
+autotools_build() {
+  local name=$1
+  shift
+  ( cd "$work/$name/src" && cross_env &&
+    ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static "$@" >"$work/$name.log" 2>&1 &&
+    make -j"$jobs" >>"$work/$name.log" 2>&1 && make install >>"$work/$name.log" 2>&1 ) \
+    || { tail -n 40 "$work/$name.log"; exit 1; }
+}
+
 build_libpng() {
   fetch_source libpng1.6 "$work/libpng"
-  ( cd "$work/libpng/src" && cross_env &&
-    ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static >"$work/libpng.log" 2>&1 &&
-    make -j"$jobs" >>"$work/libpng.log" 2>&1 && make install >>"$work/libpng.log" 2>&1 ) \
-    || { tail -n 40 "$work/libpng.log"; exit 1; }
+  autotools_build libpng
   keep_license libpng "$work/libpng/src/LICENSE"
 }
 
 build_sdl2() {
   fetch_source libsdl2 "$work/sdl2"
-  ( cd "$work/sdl2/src" && cross_env &&
-    ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static >"$work/sdl2.log" 2>&1 &&
-    make -j"$jobs" >>"$work/sdl2.log" 2>&1 && make install >>"$work/sdl2.log" 2>&1 ) \
-    || { tail -n 40 "$work/sdl2.log"; exit 1; }
+  autotools_build sdl2
   keep_license SDL2 "$work/sdl2/src/LICENSE.txt"
 }
 
@@ -134,12 +139,8 @@ build_sdl2_image() {
 build_libglu() {
   fetch_source libglu "$work/libglu"
   printf '#define glTexImage3D(...) ((void)0)\n' >"$work/libglu/no-3d-textures.h"
-  ( cd "$work/libglu/src" && cross_env &&
-    CFLAGS="-O2 -include GL/gl.h -include GL/glext.h -include $work/libglu/no-3d-textures.h" \
-    GL_CFLAGS=" " GL_LIBS=-lopengl32 \
-    ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static >"$work/libglu.log" 2>&1 &&
-    make -j"$jobs" >>"$work/libglu.log" 2>&1 && make install >>"$work/libglu.log" 2>&1 ) \
-    || { tail -n 40 "$work/libglu.log"; exit 1; }
+  autotools_build libglu GL_CFLAGS=" " GL_LIBS=-lopengl32 \
+    CFLAGS="-O2 -include GL/gl.h -include GL/glext.h -include $work/libglu/no-3d-textures.h"
   # Linked statically: its header must not declare the functions as imported from a DLL, which it
   # does wherever the C runtime is a DLL (_DLL, always so with mingw-w64).
   sed -i 's/defined(_DLL)/defined(GLU_FROM_A_DLL)/' "$prefix/include/GL/glu.h"
@@ -150,14 +151,10 @@ build_libglu() {
 
 build_libopenmpt() {
   fetch_source libopenmpt "$work/libopenmpt"
-  ( cd "$work/libopenmpt/src" && cross_env &&
-    ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static \
-      --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
-      --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
-      --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sndfile --without-flac \
-      >"$work/libopenmpt.log" 2>&1 &&
-    make -j"$jobs" >>"$work/libopenmpt.log" 2>&1 && make install >>"$work/libopenmpt.log" 2>&1 ) \
-    || { tail -n 40 "$work/libopenmpt.log"; exit 1; }
+  autotools_build libopenmpt \
+    --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
+    --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
+    --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sndfile --without-flac
   keep_license libopenmpt "$work/libopenmpt/src/LICENSE"
 }
 
