@@ -16,13 +16,8 @@ constexpr char kUsage[] =
 
 int main(int argc, char** argv)
 {
-    const commandline::Request request = commandline::request(argc, argv);
-    if (request != commandline::Request::Run)
-        return commandline::answer(request, kProgram, kUsage);
-    if (argc == 2 && argv[1][0] == '-')
-        return commandline::usageError(kProgram, std::string("unknown option ") + argv[1], kUsage);
-    if (argc != 2)
-        return commandline::usageError(kProgram, "", kUsage);
+    if (const std::optional<int> status = commandline::oneOperandOrExit(argc, argv, kProgram, kUsage))
+        return *status;
     const demo::ShowFiles files = demo::showFiles();
     if (!demo::writeShowFiles(argv[1], files)) {
         std::fprintf(stderr, "makedemo: cannot write the show files under %s\n", argv[1]);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace commandline {
 
@@ -37,6 +38,18 @@ int usageError(const char* program, const std::string& problem, const char* usag
 const char* version()
 {
     return ZELVA_VERSION;
+}
+
+std::optional<int> oneOperandOrExit(int argc, char** argv, const char* program, const char* usage)
+{
+    const Request wanted = request(argc, argv);
+    if (wanted != Request::Run)
+        return answer(wanted, program, usage);
+    if (argc == 2 && argv[1][0] == '-')
+        return usageError(program, std::string("unknown option ") + argv[1], usage);
+    if (argc != 2)
+        return usageError(program, "", usage);
+    return std::nullopt;
 }
 
 }  // namespace commandline

@@ -4,6 +4,7 @@
 // and ends with status 2.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace commandline {
@@ -21,6 +22,11 @@ int answer(Request request, const char* program, const char* usage);
 
 // "PROGRAM: problem" (when there is one) and the usage on standard error; the exit status.
 int usageError(const char* program, const std::string& problem, const char* usage);
+
+// For a program that takes one operand and no option: nothing when argv[1] is that operand;
+// otherwise the answer to --help or --version, or the usage error, is printed and its exit
+// status returned.
+std::optional<int> oneOperandOrExit(int argc, char** argv, const char* program, const char* usage);
 
 // The package's version, the same for every program.
 const char* version();

@@ -15,13 +15,8 @@ constexpr char kUsage[] =
 
 int main(int argc, char** argv)
 {
-    const commandline::Request request = commandline::request(argc, argv);
-    if (request != commandline::Request::Run)
-        return commandline::answer(request, kProgram, kUsage);
-    if (argc == 2 && argv[1][0] == '-')
-        return commandline::usageError(kProgram, std::string("unknown option ") + argv[1], kUsage);
-    if (argc != 2)
-        return commandline::usageError(kProgram, "", kUsage);
+    if (const std::optional<int> status = commandline::oneOperandOrExit(argc, argv, kProgram, kUsage))
+        return *status;
     if (!lwo::writeFile(argv[1], lwo::writeLwo2(lwo::crateSample()))) {
         std::fprintf(stderr, "lwosample: cannot write %s\n", argv[1]);
         return 1;
