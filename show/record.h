@@ -52,6 +52,10 @@ const char* recordUsage();
 
 // ---- Outputs ----
 
+// Writes size bytes of data to fd, going on after an interruption by a signal; false when the
+// other end takes no more.
+bool writeAll(int fd, const void* data, size_t size);
+
 // Frames on their way into the encoder's pipe (show/recordpipe.cpp).
 struct FramePipe;
 // Starts the thread that writes frames of kRecordFrameBytes to fd, which it then owns.

@@ -167,21 +167,6 @@ bool startEncoders(MovieOutput* movie, std::string* error)
     return video && startEncoder(audioArguments(movie->audioPartPath), &movie->audioEncoder, &movie->audioFd, error);
 }
 
-bool writeAll(int fd, const void* data, size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 std::string ffmpegFailed(const MovieOutput& movie, int status)
 {
     return "ffmpeg failed (exit status " + std::to_string(status) + "); nothing written to '" + movie.path + "'";

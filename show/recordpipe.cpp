@@ -17,8 +17,11 @@ namespace {
 // Enough to ride out ffmpeg's uneven pace (its encoder takes frames in bursts); more only holds memory.
 constexpr size_t kQueuedFrames = 4;
 
-bool writeAll(int fd, const uint8_t* bytes, size_t size)
+}  // namespace
+
+bool writeAll(int fd, const void* data, size_t size)
 {
+    const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t written = write(fd, bytes, size);
         if (written < 0 && errno == EINTR)
@@ -30,8 +33,6 @@ bool writeAll(int fd, const uint8_t* bytes, size_t size)
     }
     return true;
 }
-
-}  // namespace
 
 struct FramePipe {
     int fd = -1;
