@@ -12,6 +12,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 # replaces: see startLogFiles); console tools do not become windowed programs.
 set(zelva_sdl_start_flags -lmingw32 -lSDL2main -mwindows -Dmain=SDL_main)
 
+include(${CMAKE_CURRENT_LIST_DIR}/InterfaceLibrary.cmake)
+
 function(zelva_static_package name module)
   pkg_check_modules(${name}_PC REQUIRED ${module})
   set(link ${${name}_PC_STATIC_LDFLAGS})
@@ -21,11 +23,7 @@ function(zelva_static_package name module)
   list(REMOVE_ITEM includes /usr/x86_64-w64-mingw32/include)
   list(REMOVE_ITEM link ${zelva_sdl_start_flags})
   list(REMOVE_ITEM compile ${zelva_sdl_start_flags})
-  add_library(PkgConfig::${name} INTERFACE IMPORTED)
-  set_target_properties(PkgConfig::${name} PROPERTIES
-    INTERFACE_INCLUDE_DIRECTORIES "${includes}"
-    INTERFACE_LINK_LIBRARIES "${link}"
-    INTERFACE_COMPILE_OPTIONS "${compile}")
+  zelva_interface(${name} INCLUDES ${includes} LINK ${link} COMPILE ${compile})
 endfunction()
 
 zelva_static_package(SDL sdl2)
@@ -33,19 +31,13 @@ set_property(TARGET PkgConfig::SDL APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
 zelva_static_package(OPENMPT libopenmpt)
 zelva_static_package(PNG libpng)
 # SDL2_image's CMake build writes no pkg-config file: its static library with libpng under it.
-add_library(PkgConfig::SDL_IMAGE INTERFACE IMPORTED)
-set_target_properties(PkgConfig::SDL_IMAGE PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES ${ZELVA_WINDOWS_PREFIX}/include/SDL2
-  INTERFACE_LINK_LIBRARIES "${ZELVA_WINDOWS_PREFIX}/lib/libSDL2_image.a;PkgConfig::PNG;PkgConfig::SDL")
+zelva_interface(SDL_IMAGE INCLUDES ${ZELVA_WINDOWS_PREFIX}/include/SDL2
+                LINK ${ZELVA_WINDOWS_PREFIX}/lib/libSDL2_image.a PkgConfig::PNG PkgConfig::SDL)
 
-add_library(PkgConfig::GL INTERFACE IMPORTED)
-set_target_properties(PkgConfig::GL PROPERTIES INTERFACE_LINK_LIBRARIES opengl32)
+zelva_interface(GL LINK opengl32)
 # Debian's GLU rather than Windows' glu32: the same mipmaps as on Linux. Its header comes first.
 # (Its pkg-config file asks for a gl.pc, which Windows has no need of.)
-add_library(PkgConfig::GLU INTERFACE IMPORTED)
-set_target_properties(PkgConfig::GLU PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES ${ZELVA_WINDOWS_PREFIX}/include
-  INTERFACE_LINK_LIBRARIES "${ZELVA_WINDOWS_PREFIX}/lib/libGLU.a;PkgConfig::GL")
+zelva_interface(GLU INCLUDES ${ZELVA_WINDOWS_PREFIX}/include LINK ${ZELVA_WINDOWS_PREFIX}/lib/libGLU.a PkgConfig::GL)
 
 add_link_options(-static)
 # printf and friends as C99 says (two-digit exponents, %zu, %lld), the same text as on Linux.

@@ -251,7 +251,7 @@ void Scene::fatal(const char* message)
 {
     reportFatal(message);
     showErrorBox("Tarvelin3D-V3.0:: Gros Bleme", message);
-    std::exit(-1);
+    endProcess(-1);
 }
 
 void Scene::logError(const char* message)

@@ -33,5 +33,5 @@ void fatalError(const char* message)
     reportFatal(message);
     showErrorBox(message, "[OveltTools Error]");
     SDL_FreeSurface(screenSurface);
-    std::exit(-1);
+    endProcess(-1);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/sdl.h"
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -28,6 +29,16 @@ void closeVideo();
 // standard error go to stdout.txt and stderr.txt beside the program (an empty one is removed at
 // exit); elsewhere nothing.
 void startLogFiles();
+
+// ---- Run time ----
+
+// Returns at when (at once when it has passed). In the browser it always hands control to the
+// browser first, which shows the frame drawn and runs the sound and the keys meanwhile.
+void waitUntil(std::chrono::steady_clock::time_point when);
+
+// Ends the process with status, as exit does (exit handlers run). In the browser it also stops
+// the program's timers and tells the page.
+[[noreturn]] void endProcess(int status);
 
 // ---- Files written whole ----
 

@@ -48,11 +48,10 @@ void logVideoFailure(const SDL_Surface* surface)
 // the C library gives the freed top of the heap back to the system each time, and every frame
 // then pays for faulting those pages in again (a third of the main thread's time in the city).
 // Keeping up to this much freed memory in the heap avoids that.
-constexpr int kKeptFreeHeapBytes = 64 << 20;
-
 void keepFreedHeapMemory()
 {
 #if defined(__GLIBC__)
+    constexpr int kKeptFreeHeapBytes = 64 << 20;
     mallopt(M_TRIM_THRESHOLD, kKeptFreeHeapBytes);
 #endif
 }

@@ -31,5 +31,5 @@ int main(int argc, char* argv[])
     // SDL's start-up layer shuts SDL down at process exit on the platforms that have one;
     // here the entry routine takes its place, also for the exits of the fatal boxes.
     std::atexit(SDL_Quit);
-    return runShow();
+    endProcess(runShow());
 }

@@ -1,7 +1,7 @@
 // Frame pacing: keeps the show from starting frames faster than its animation speed.
 #include "show/show.h"
 
-#include <thread>
+#include "platform/platform.h"
 
 namespace {
 
@@ -15,10 +15,8 @@ void waitForNextFrame(FramePacer* pacer, int animSpeed)
 {
     using Clock = std::chrono::steady_clock;
     const int speed = animSpeed > 0 ? animSpeed : kDefaultSpeed;
-    if (pacer->running) {
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / speed));
-        std::this_thread::sleep_until(pacer->lastStart + period);
-    }
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / speed));
+    waitUntil(pacer->running ? pacer->lastStart + period : Clock::now());
     pacer->lastStart = Clock::now();
     pacer->running = true;
 }

@@ -8,6 +8,8 @@
 #   ZELVA_WINDOWS_CACHE  where the built libraries are kept (default /var/cache/zelvanore/windows-deps)
 #   ZELVA_WINDOWS_ONLY_DEPS=1  stop once the libraries are there
 set -euo pipefail
+. "$(dirname "$0")/lib/debian-sources.sh"
+answer_arguments "$@"
 cd "$(dirname "$0")/.."
 top=$PWD
 jobs=$(nproc)
@@ -17,70 +19,10 @@ out=$top/build-windows
 
 log() { echo "== build-windows: $*"; }
 
-install_packages() {
-  local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64
-                  libz-mingw-w64-dev zip unzip dpkg-dev pkg-config cmake make xz-utils)
-  local missing=() p
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-}
 
-# apt with a private source list and private lists, so that the machine's own apt setup is untouched.
-apt_private_dir=$cache_root/apt
-apt_private() {
-  apt-get -o Dir::Etc::SourceParts="$apt_private_dir/sources.list.d" -o Dir::Etc::SourceList=/dev/null \
-          -o Dir::State::Lists="$apt_private_dir/lists" -o Dir::Cache="$apt_private_dir/cache" "$@"
-}
-
-prepare_private_apt() {
-  mkdir -p "$apt_private_dir/sources.list.d" "$apt_private_dir/lists/partial" "$apt_private_dir/cache/archives/partial"
-  # The suite and mirror of the machine's own Debian, as source lines.
-  local mirror suite
-  mirror=$( { sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources
-               sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\).*/\2/p' /etc/apt/sources.list
-             } 2>/dev/null | tr ' ' '\n' | grep -E '^https?://' | grep -v security | head -n1 || true)
-  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  cat >"$apt_private_dir/sources.list.d/zelvanore-src.sources" <<EOF
-Types: deb-src
-URIs: ${mirror:-http://deb.debian.org/debian}
-Suites: $suite
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  apt_private update >/dev/null
-}
-
-# The source version apt offers for a source package (e.g. 2.26.5+dfsg-1).
-source_version() {
-  apt_private source --print-uris "$1" 2>/dev/null | awk -v p="$1" '
-    $2 ~ /\.dsc$/ { v = $2; sub("^" p "_", "", v); sub(/\.dsc$/, "", v); print v; exit }' || true
-}
-
-# Downloads a source package into $2 and unpacks it with Debian's patches. libpng's .dsc has been
-# seen missing from the archive while its orig tarball is there: then the orig tarball alone is used.
-fetch_source() {
-  local package=$1 dir=$2
-  mkdir -p "$dir"
-  ( cd "$dir"
-    apt_private source --download-only "$package" >/dev/null 2>&1 || true
-    local dsc
-    dsc=$(ls ./*.dsc 2>/dev/null | head -n1 || true)
-    if [ -n "$dsc" ] && dpkg-source --no-check -x "$dsc" src >/dev/null 2>&1; then
-      return 0
-    fi
-    if ! ls ./*.orig.tar.* >/dev/null 2>&1; then
-      local uri
-      uri=$(apt_private source --print-uris "$package" 2>/dev/null | awk "/orig\.tar/ { gsub(/'/, \"\", \$1); print \$1; exit }")
-      [ -n "$uri" ] || { echo "no source for $package" >&2; exit 1; }
-      (command -v curl >/dev/null && curl -fsSLO "$uri") || wget -q "$uri"
-    fi
-    rm -rf src && mkdir src && tar -xf ./*.orig.tar.* -C src --strip-components=1 )
+install_windows_packages() {
+  install_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64 \
+                   libz-mingw-w64-dev zip unzip dpkg-dev pkg-config cmake make xz-utils
 }
 
 cross_env() {
@@ -88,17 +30,6 @@ cross_env() {
   export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:/usr/$host/lib/pkgconfig PKG_CONFIG_PATH=
   export CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
   export CFLAGS=-O2 CXXFLAGS=-O2
-}
-
-# Configures (with the options and VAR=value settings given), builds and installs the autotools
-# source in $work/NAME/src, static, into the prefix; its output goes to $work/NAME.log.
-autotools_build() {
-  local name=$1
-  shift
-  ( cd "$work/$name/src" && cross_env &&
-    ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static "$@" >"$work/$name.log" 2>&1 &&
-    make -j"$jobs" >>"$work/$name.log" 2>&1 && make install >>"$work/$name.log" 2>&1 ) \
-    || { tail -n 40 "$work/$name.log"; exit 1; }
 }
 
 build_libpng() {
@@ -149,20 +80,6 @@ build_libglu() {
   keep_license GLU "$work/libglu/LICENSE"
 }
 
-build_libopenmpt() {
-  fetch_source libopenmpt "$work/libopenmpt"
-  autotools_build libopenmpt \
-    --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
-    --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
-    --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sndfile --without-flac
-  keep_license libopenmpt "$work/libopenmpt/src/LICENSE"
-}
-
-# License texts of everything linked into the programs, kept with the libraries as each is built.
-keep_license() {
-  mkdir -p "$prefix/licenses"
-  cp "$2" "$prefix/licenses/$1.txt"
-}
 
 # zlib, and the C++ runtime, libgcc and winpthreads of the compiler, are linked in too.
 keep_compiler_licenses() {
@@ -182,26 +99,9 @@ build_dependencies() {
     [ -n "$v" ] || { echo "build-windows: the source archive gave no version (network?)" >&2; exit 1; }
   done
   key="sdl2-$v_sdl.img-$v_img.png-$v_png.openmpt-$v_mpt.glu-$v_glu.zlib-$v_zlib.gcc-$v_gcc"
-  prefix=$cache_root/$key
-  if [ -f "$prefix/.complete" ]; then
-    log "libraries cached in $prefix"
-    return 0
-  fi
-  log "building the libraries into $prefix"
-  work=$cache_root/work-$key
-  mkdir -p "$work" "$prefix"
-  # Each library once: a build cut short starts again at the library it was building.
-  local library t0
-  for library in libpng sdl2 sdl2_image libglu libopenmpt; do
-    [ -f "$prefix/.$library.built" ] && continue
-    t0=$SECONDS
-    "build_$library"
-    touch "$prefix/.$library.built"
-    log "$library: $((SECONDS - t0)) s"
-  done
+  build_libraries_once "$key" libpng sdl2 sdl2_image libglu libopenmpt || return 0
   keep_compiler_licenses
-  rm -rf "$work"
-  touch "$prefix/.complete"
+  finish_libraries
 }
 
 build_project() {
@@ -234,16 +134,10 @@ pack_zip() {
   log "zip: $(du -k "$out/zelvanore-win64.zip" | cut -f1) KiB"
 }
 
-# A Linux makedemo for the zip's content: built alone, without the tests.
-build_linux_makedemo() {
-  cmake -S "$top" -B "$top/build-windows-tools" -DCMAKE_BUILD_TYPE=Release -DZELVA_PROGRAMS_ONLY=ON >/dev/null
-  cmake --build "$top/build-windows-tools" -j"$jobs" --target makedemo >/dev/null
-}
-
-install_packages
+install_windows_packages
 mkdir -p "$cache_root"
 build_dependencies
 [ "${ZELVA_WINDOWS_ONLY_DEPS:-0}" = 1 ] && exit 0
 build_project
-build_linux_makedemo
+build_desktop_makedemo "$top/build-windows-tools"
 pack_zip

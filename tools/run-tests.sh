@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the normal, the sanitizer (ASan + UBSan) and the fuzz (clang + libFuzzer) configurations,
 # runs every test of the first two and each fuzz target for FUZZ_SECONDS (default 60); then
-# cross-builds the Windows programs and tests them under wine. Each stage reports its time.
+# cross-builds the Windows programs and tests them under wine, and builds the web page and tests
+# it in headless Chromium. Each stage reports its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,8 +29,9 @@ stage() {
 stage "normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-# The Windows programs' tests (label windows) run in the Windows stage, once they are built.
-run_with_display ctest --test-dir build --output-on-failure -j"$jobs" -LE windows
+# The Windows programs' tests (label windows) and the page's (label web) run in their own stages,
+# once those are built.
+run_with_display ctest --test-dir build --output-on-failure -j"$jobs" -LE "windows|web"
 
 stage "sanitizer build (ASan + UBSan)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELVA_SANITIZE=ON
@@ -37,7 +39,7 @@ cmake --build build-asan -j"$jobs"
 # The system's SDL2, D-Bus and GL driver keep blocks until exit; only those leaks are suppressed.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=print_suppressions=0:suppressions=$PWD/tests/e2e/lsan.supp \
-  run_with_display ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE windows
+  run_with_display ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE "windows|web"
 
 stage "fuzz build (clang, libFuzzer, ASan + UBSan + LeakSanitizer)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVA_FUZZ=ON
@@ -67,5 +69,10 @@ stage "Windows build (mingw-w64; the libraries from Debian's sources, cached)"
 tools/build-windows.sh
 stage "Windows tests (wine)"
 run_with_display ctest --test-dir build --output-on-failure -L windows
+
+stage "web build (emscripten; libopenmpt and GLU from Debian's sources, cached)"
+tools/build-web.sh
+stage "web tests (headless Chromium)"
+run_with_display ctest --test-dir build --output-on-failure -L web
 stage "done"
 echo "all checks passed"

@@ -1,6 +1,8 @@
 // The end-to-end harness: fixtures, the show process, the probe's records and the frames.
 #include "tests/e2e/showharness.h"
 
+#include "show/show.h"
+
 #include "tools/lwowriter/lwowriter.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -23,14 +26,6 @@ extern char** environ;
 namespace {
 
 const auto kProcessStart = std::chrono::steady_clock::now();
-
-std::string readWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void putLittle(std::string& out, uint32_t value, int bytes)
 {
@@ -119,7 +114,7 @@ void harnessNote(const ShowFolder& folder, const std::string& text)
 
 std::string showReport(const ShowFolder& folder)
 {
-    return "---- harness steps (" + folder.file("harness.txt") + ")\n" + readWhole(folder.file("harness.txt")) +
+    return "---- harness steps (" + folder.file("harness.txt") + ")\n" + fileBytes(folder.file("harness.txt")) +
            "---- show standard output\n" + showLog(folder) + "\n---- show standard error\n" + showErrors(folder) +
            "\n---- end of the show's report\n";
 }
@@ -282,7 +277,7 @@ void stopShow(ShowProcess& show)
 std::vector<ProbeFrame> probeFrames(const ShowFolder& folder)
 {
     std::vector<ProbeFrame> frames;
-    std::istringstream in(readWhole(folder.file("probe.txt")));
+    std::istringstream in(fileBytes(folder.file("probe.txt")));
     ProbeFrame frame{};
     while (in >> frame.number >> frame.logOffset >> frame.nanoseconds)
         frames.push_back(frame);
@@ -312,12 +307,12 @@ bool waitForFrames(ShowProcess& show, const ShowFolder& folder, size_t count, st
 
 std::string showLog(const ShowFolder& folder)
 {
-    return readWhole(folder.file("stdout.txt"));
+    return fileBytes(folder.file("stdout.txt"));
 }
 
 std::string showErrors(const ShowFolder& folder)
 {
-    return readWhole(folder.file("stderr.txt"));
+    return fileBytes(folder.file("stderr.txt"));
 }
 
 FrameImage capturedFrame(const ShowFolder& folder, long number)
@@ -328,7 +323,7 @@ FrameImage capturedFrame(const ShowFolder& folder, long number)
 FrameImage readPpmImage(const std::string& path)
 {
     FrameImage image;
-    const std::string data = readWhole(path);
+    const std::string data = fileBytes(path);
     std::istringstream in(data);
     std::string magic;
     int maxValue = 0;
@@ -371,13 +366,13 @@ void noteMissingWindow(const ShowProcess& show)
         info.si_pid != 0)
         state = info.si_code == CLD_EXITED ? "ended with status " + std::to_string(info.si_status)
                                            : "killed by signal " + std::to_string(info.si_status);
-    const std::string probe = readWhole(show.folder + "/probe.txt");
+    const std::string probe = fileBytes(show.folder + "/probe.txt");
     noteIn(show.folder, "no window of pid " + std::to_string(show.pid) + " after " +
                             std::to_string(secondsSince(show.started)) + " s; the show is " + state + "; " +
                             std::to_string(std::count(probe.begin(), probe.end(), '\n')) + " frames swapped");
     noteIn(show.folder, "windows of DISPLAY=" + show.display + ":\n" +
                             commandOutput("xwininfo -root -tree 2>&1 | head -n 40"));
-    noteIn(show.folder, "the frame probe's video record: " + readWhole(show.folder + "/probe-info.txt"));
+    noteIn(show.folder, "the frame probe's video record: " + fileBytes(show.folder + "/probe-info.txt"));
     noteIn(show.folder, "X servers and their sockets:\n" +
                             commandOutput("ps -eo pid,etime,args | grep '[X]vfb'; ss -xlp 2>/dev/null | grep X11-unix"));
 }
@@ -428,4 +423,54 @@ size_t framesBetween(const std::vector<ProbeFrame>& frames, size_t begin, size_t
             ++count;
     }
     return count;
+}
+
+double differingShare(const FrameImage& a, const FrameImage& b, int tolerance)
+{
+    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size() || a.rgb.empty())
+        return 1.0;
+    size_t differing = 0;
+    for (size_t p = 0; p < a.rgb.size(); p += 3) {
+        bool apart = false;
+        for (size_t c = p; c < p + 3; ++c)
+            apart = apart || std::abs(int(a.rgb[c]) - int(b.rgb[c])) > tolerance;
+        differing += apart;
+    }
+    return double(differing) / double(a.rgb.size() / 3);
+}
+
+size_t distinctColours(const FrameImage& image)
+{
+    std::set<int> colours;
+    for (size_t p = 0; p < image.rgb.size(); p += 3)
+        colours.insert(image.rgb[p] << 16 | image.rgb[p + 1] << 8 | image.rgb[p + 2]);
+    return colours.size();
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string shellQuoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string configuredModule(const std::string& showFolder, int keyIndex)
+{
+    FILE* file = std::fopen((showFolder + "/IMAGES/config-zelvanore.txt").c_str(), "r");
+    if (!file)
+        return "";
+    ShowConfig config{};
+    readConfigStream(file, &config);
+    std::fclose(file);
+    const char* module = moduleForKey(config, keyIndex);
+    return module ? showFolder + "/" + module : "";
 }

@@ -97,6 +97,20 @@ std::string showErrors(const ShowFolder& folder);
 FrameImage capturedFrame(const ShowFolder& folder, long number);
 // Reads a binary PPM image; empty when missing or malformed.
 FrameImage readPpmImage(const std::string& path);
+// Share of pixels with a channel more than tolerance levels apart; 1 when the sizes differ.
+double differingShare(const FrameImage& a, const FrameImage& b, int tolerance);
+// How many colours the image holds (a blank frame holds one).
+size_t distinctColours(const FrameImage& image);
+
+// ---- Files and commands ----
+
+// A file's bytes; empty when it cannot be read.
+std::string fileBytes(const std::string& path);
+// text in single quotes for the shell.
+std::string shellQuoted(const std::string& text);
+// The module that F(keyIndex + 1) chooses in the show folder's configuration, as a path under the
+// folder; empty when there is none.
+std::string configuredModule(const std::string& showFolder, int keyIndex);
 
 // ---- Keys and windows ----
 

@@ -22,7 +22,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -38,14 +37,6 @@ struct RecorderRun {
     std::string out;
     std::string err;
 };
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A folder for what a test keeps outside the show folder; removed at the end.
 struct ScratchFolder {
@@ -107,8 +98,8 @@ RecorderRun finishRecorder(pid_t pid, const ScratchFolder& logs, seconds limit)
     } else if (pid > 0 && WIFEXITED(status)) {
         run.status = WEXITSTATUS(status);
     }
-    run.out = readFile(logs.file("stdout.txt"));
-    run.err = readFile(logs.file("stderr.txt"));
+    run.out = fileBytes(logs.file("stdout.txt"));
+    run.err = fileBytes(logs.file("stderr.txt"));
     return run;
 }
 
@@ -202,7 +193,7 @@ uint32_t little(const std::string& bytes, size_t at, int count)
 // The samples of a 44,100 Hz 16-bit stereo PCM WAV file; empty if it is not one.
 std::vector<int16_t> readWav(const std::string& path)
 {
-    const std::string bytes = readFile(path);
+    const std::string bytes = fileBytes(path);
     std::vector<int16_t> pcm;
     if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0 ||
         little(bytes, 20, 2) != 1 || little(bytes, 22, 2) != 2 || little(bytes, 24, 4) != 44100 ||
@@ -253,9 +244,9 @@ TEST_F(RecordThreeSeconds, Hold180FramesAnd132300SamplesTheSameOnEveryRun)
     EXPECT_EQ(frames.count("frame-000180.png"), 1u);
     EXPECT_EQ(pngFiles(out.file("second")), frames);
     for (const std::string& name : frames) {
-        const std::string bytes = readFile(out.file("first/" + name));
+        const std::string bytes = fileBytes(out.file("first/" + name));
         ASSERT_FALSE(bytes.empty()) << name;
-        ASSERT_EQ(bytes, readFile(out.file("second/" + name))) << name << " differs between two runs";
+        ASSERT_EQ(bytes, fileBytes(out.file("second/" + name))) << name << " differs between two runs";
     }
     const FrameImage last = readPng(framePath(out.file("first"), 180));
     EXPECT_EQ(last.width, 640);
@@ -263,7 +254,7 @@ TEST_F(RecordThreeSeconds, Hold180FramesAnd132300SamplesTheSameOnEveryRun)
 
     const std::vector<int16_t> audio = readWav(out.file("first/audio.wav"));
     EXPECT_EQ(audio.size(), 2u * 132300) << "samples per channel, times two channels";
-    EXPECT_EQ(readFile(out.file("first/audio.wav")), readFile(out.file("second/audio.wav")));
+    EXPECT_EQ(fileBytes(out.file("first/audio.wav")), fileBytes(out.file("second/audio.wav")));
     // Nothing half-written is left beside them.
     for (const std::string& name : allFiles(out.file("first")))
         EXPECT_TRUE(name == "." || name == ".." || name == "audio.wav" || frames.count(name)) << name;
@@ -382,7 +373,7 @@ TEST(RecordMovie, DrawingGoesOnWhileTheEncoderIsBusy)
                                     {"PATH=" + bin.path + ":" + std::getenv("PATH"), "ZELVA_PROBE_LOG=" + probeLog});
     const RecorderRun run = finishRecorder(pid, logs, kRecordLimit);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(std::atoi(readFile(seen).c_str()), 6) << "frames swapped before the encoder took the first";
+    EXPECT_EQ(std::atoi(fileBytes(seen).c_str()), 6) << "frames swapped before the encoder took the first";
     EXPECT_EQ(allFiles(out.path), (std::set<std::string>{".", "..", "show.mp4"}));
 }
 
@@ -482,7 +473,7 @@ TEST(RecordErrors, InterruptedRecordingRemovesWhatItWrote)
     ASSERT_GT(pid, 0);
     // Interrupt once the frames flow: the text phase's animation has been loaded.
     const auto deadline = std::chrono::steady_clock::now() + seconds(300);
-    while (readFile(logs.file("stdout.txt")).find("Chargement de:<IMAGES/tel2.zof>") == std::string::npos &&
+    while (fileBytes(logs.file("stdout.txt")).find("Chargement de:<IMAGES/tel2.zof>") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     kill(pid, SIGINT);
@@ -561,7 +552,7 @@ std::string writeStalledEncoder(const ScratchFolder& bin, const std::string& pid
 bool waitForLog(const ScratchFolder& logs, const std::string& text, seconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (readFile(logs.file("stdout.txt")).find(text) == std::string::npos) {
+    while (fileBytes(logs.file("stdout.txt")).find(text) == std::string::npos) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -617,7 +608,7 @@ TEST(RecordStop, EachSignalEndsEveryStatePromptlyAndRemovesWhatItWrote)
         EXPECT_EQ(allFiles(out.path), (std::set<std::string>{".", "..", "frames"})) << c.name;
         EXPECT_EQ(allFiles(out.file("frames")), (std::set<std::string>{".", ".."})) << c.name;
         if (c.state == Encoding) {
-            std::istringstream pids(readFile(encoderPid));
+            std::istringstream pids(fileBytes(encoderPid));
             int encoders = 0;
             for (pid_t encoder; pids >> encoder; ++encoders) {
                 const bool encoderGone = kill(encoder, 0) != 0;

@@ -4,7 +4,6 @@
 // against their Linux twins.
 #include "demo/city.h"
 #include "demo/telephone.h"
-#include "show/show.h"
 #include "tests/e2e/showharness.h"
 #include "tests/music/musicfixtures.h"
 #include "tests/platform/privatedisplay.h"
@@ -21,7 +20,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -43,26 +41,10 @@ constexpr long kCityFrame = kPhase1Frames - 180;
 constexpr long kPhoneFrame = kPhase1Frames + 596;
 constexpr long kTextFrame = kPhase1Frames + kPhase2Frames + 1 + 400;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 std::string withoutCarriageReturns(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
-}
-
-std::string shellQuoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
 }
 
 // A program under wine (or any program), its output in files; killed at the end of the test.
@@ -137,7 +119,7 @@ std::string runUnderWine(const std::string& folder, const std::vector<std::strin
     const std::string output = folder + "/.wine-output";
     Program program(folder, argv, wineEnvironment(), output);
     *status = program.wait(seconds(60));
-    return *status == -1 ? "" : readFile(output);
+    return *status == -1 ? "" : fileBytes(output);
 }
 
 std::string runNative(const std::string& folder, const std::vector<std::string>& argv, int* status)
@@ -145,7 +127,7 @@ std::string runNative(const std::string& folder, const std::vector<std::string>&
     const std::string output = folder + "/.native-output";
     Program program(folder, argv, {}, output);
     *status = program.wait(seconds(60));
-    return readFile(output);
+    return fileBytes(output);
 }
 
 // The first visible window whose name or class matches pattern, waiting up to limit.
@@ -181,7 +163,7 @@ void pressKeyIn(const std::string& window, const std::string& key)
 
 size_t lineCount(const std::string& path)
 {
-    const std::string text = readFile(path);
+    const std::string text = fileBytes(path);
     return size_t(std::count(text.begin(), text.end(), '\n'));
 }
 
@@ -194,29 +176,6 @@ bool waitForLines(const std::string& path, size_t count, Program& program, secon
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return lineCount(path) >= count;
-}
-
-// Share of pixels with a channel more than tolerance levels apart; 1 when the sizes differ.
-double differingShare(const FrameImage& a, const FrameImage& b, int tolerance)
-{
-    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size() || a.rgb.empty())
-        return 1.0;
-    size_t differing = 0;
-    for (size_t p = 0; p < a.rgb.size(); p += 3) {
-        bool apart = false;
-        for (size_t c = p; c < p + 3; ++c)
-            apart = apart || std::abs(int(a.rgb[c]) - int(b.rgb[c])) > tolerance;
-        differing += apart;
-    }
-    return double(differing) / double(a.rgb.size() / 3);
-}
-
-size_t distinctColours(const FrameImage& image)
-{
-    std::set<int> colours;
-    for (size_t p = 0; p < image.rgb.size(); p += 3)
-        colours.insert(image.rgb[p] << 16 | image.rgb[p + 1] << 8 | image.rgb[p + 2]);
-    return colours.size();
 }
 
 class WindowsPrograms : public testing::Test {
@@ -258,7 +217,7 @@ TEST_F(WindowsPrograms, TheZipHoldsTheProgramsTheDemoAReadmeAndTheLicenses)
                               "licenses/libopenmpt.txt", "licenses/GLU.txt"})
         EXPECT_NE(zipListing.find("zelvanore-win64/" + std::string(entry) + "\n"), std::string::npos) << entry;
 
-    const std::string readme = readFile(disk + "/README.txt");
+    const std::string readme = fileBytes(disk + "/README.txt");
     ASSERT_GT(readme.size(), 500u);
     size_t bareLineFeeds = 0;
     for (size_t i = 0; i < readme.size(); ++i)
@@ -286,7 +245,7 @@ TEST_F(WindowsPrograms, TheZipHoldsTheProgramsTheDemoAReadmeAndTheLicenses)
     ASSERT_EQ(status, 0);
     for (const char* file : {"IMAGES/config-zelvanore.txt", "IMAGES/ville-zelvanore.lwo", "IMAGES/telephone2.lwo",
                              "IMAGES/Font.bmp", "Musics/main.xm", "Musics/mod2.xm"})
-        EXPECT_TRUE(readFile(disk + "/" + file) == readFile(linux.path + "/demo/" + file)) << file;
+        EXPECT_TRUE(fileBytes(disk + "/" + file) == fileBytes(linux.path + "/demo/" + file)) << file;
 }
 
 TEST_F(WindowsPrograms, MakedemoWritesTheSameBytesAsOnLinux)
@@ -381,15 +340,15 @@ TEST_F(WindowsPrograms, ZofcamWritesTheSameAnimationAsOnLinux)
         runNative(work.path, linuxArgs, &linuxStatus);
         EXPECT_EQ(windowsStatus, 0) << args[0];
         ASSERT_EQ(linuxStatus, 0) << args[0];
-        const std::string linux = readFile(work.file(args[2]));
+        const std::string linux = fileBytes(work.file(args[2]));
         EXPECT_GT(std::count(linux.begin(), linux.end(), '\n'), 20) << args[0];
-        EXPECT_TRUE(sameAnimation(readFile(work.file("windows-" + args[2])), linux)) << args[0];
+        EXPECT_TRUE(sameAnimation(fileBytes(work.file("windows-" + args[2])), linux)) << args[0];
     }
     int status = -1;
     runUnderWine(work.path, {disk + "/zofcam.exe", "orbit", "IMAGES/telephone2.lwo", "preview.zof", "--preview", "preview.png"},
                  &status);
     EXPECT_EQ(status, 0);
-    EXPECT_GT(readFile(work.file("preview.png")).size(), 1000u);
+    EXPECT_GT(fileBytes(work.file("preview.png")).size(), 1000u);
 }
 
 // The show with a frame probe on the demo: the frames of each phase against the Linux show's,
@@ -406,10 +365,10 @@ TEST_F(WindowsPrograms, TheShowPlaysTheDemoLikeTheLinuxShow)
                            "ZELVA_PROBE_DIR=" + run.path, "ZELVA_PROBE_CAPTURE=" + frames});
     Program show(run.path, {kWine, run.file("zelvanore-probe.exe")}, env, run.file("wine.txt"));
     const std::string window = findWindow("--class", "zelvanore-probe.exe", show, seconds(120));
-    ASSERT_FALSE(window.empty()) << readFile(run.file("wine.txt.err"));
+    ASSERT_FALSE(window.empty()) << fileBytes(run.file("wine.txt.err"));
     ASSERT_TRUE(waitForLines(run.file("probe.txt"), size_t(kTextFrame + 60), show, seconds(600)))
-        << readFile(run.file("stdout.txt"));
-    const size_t beforeF2 = readFile(run.file("audio.raw")).size() / 2;
+        << fileBytes(run.file("stdout.txt"));
+    const size_t beforeF2 = fileBytes(run.file("audio.raw")).size() / 2;
     pressKeyIn(window, "F2");
     std::this_thread::sleep_for(seconds(3));
     pressKeyIn(window, "Escape");
@@ -417,7 +376,7 @@ TEST_F(WindowsPrograms, TheShowPlaysTheDemoLikeTheLinuxShow)
 
     // The log went to stdout.txt beside the program, the three phases in order.
     // Written in text mode: CR LF line ends, as any Windows program writes them.
-    const std::string log = withoutCarriageReturns(readFile(run.file("stdout.txt")));
+    const std::string log = withoutCarriageReturns(fileBytes(run.file("stdout.txt")));
     size_t phase1 = findLine(log, "Tarvelin3DV3:: Chargement de:<IMAGES/ville-zelvanore.zof>");
     size_t phase2 = findLine(log, "Tarvelin3DV3:: Chargement de:<IMAGES/telephonemove1.zof>", phase1 + 1);
     size_t phase3 = findLine(log, "Tarvelin3DV3:: Chargement de:<IMAGES/telephonemove2.zof>", phase2 + 1);
@@ -448,14 +407,9 @@ TEST_F(WindowsPrograms, TheShowPlaysTheDemoLikeTheLinuxShow)
     const std::vector<int16_t> pcm = readPcm(run.file("audio.raw"));
     ASSERT_GT(pcm.size(), beforeF2);
     EXPECT_GT(rms(pcm, 0, beforeF2), 500.0);
-    FILE* config = std::fopen((disk + "/IMAGES/config-zelvanore.txt").c_str(), "r");
-    ASSERT_NE(config, nullptr);
-    ShowConfig show_config{};
-    readConfigStream(config, &show_config);
-    std::fclose(config);
-    const char* f2Module = moduleForKey(show_config, 1);
-    ASSERT_NE(f2Module, nullptr);
-    const std::vector<int16_t> f2Pcm = referencePcm(disk + "/" + f2Module, 44100);
+    const std::string f2Module = configuredModule(disk, 1);
+    ASSERT_FALSE(f2Module.empty());
+    const std::vector<int16_t> f2Pcm = referencePcm(f2Module, 44100);
     ASSERT_GT(f2Pcm.size(), 4096u);
     const std::vector<int16_t> opening(f2Pcm.begin(), f2Pcm.begin() + 4096);
     const long f2Start = findPcm(pcm, opening, beforeF2 > 44100 ? beforeF2 - 44100 : 0);
@@ -473,7 +427,7 @@ TEST_F(WindowsPrograms, AConfigurationWithoutItsOpeningTagShowsTheDesignsBox)
     const std::string message =
         "Le fichier de configuration n'est pas un fichier de type Configuration pour ce VorarUraz!!";
     const std::string box = findWindow("--name", "^" + message + "$", show, seconds(120));
-    ASSERT_FALSE(box.empty()) << readFile(run.file("wine.txt.err"));
+    ASSERT_FALSE(box.empty()) << fileBytes(run.file("wine.txt.err"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(show.running()) << "the box waits for the user";
     pressKeyIn(box, "Return");

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Builds the disk for the web browser on Debian 12 (as root) with Debian's emscripten: writes
+# build-web/ (index.html and what it loads, the demo packed as a disk the page loads) and
+# build-web/zelvanore-web.zip. libopenmpt and GLU are built from Debian's sources once into a cache
+# outside the clone, keyed by their versions and emscripten's; SDL 1.2 and the GL calls come from
+# emscripten itself. Also installs Chromium and, with npm, the browser tests' driver.
+#
+#   ZELVA_WEB_CACHE      where the built libraries are kept (default /var/cache/zelvanore/web-deps)
+#   ZELVA_WEB_NODE       where the tests' node modules are installed (default /var/cache/zelvanore/web-node)
+#   ZELVA_WEB_ONLY_DEPS=1  stop once the libraries are there
+set -euo pipefail
+. "$(dirname "$0")/lib/debian-sources.sh"
+answer_arguments "$@"
+cd "$(dirname "$0")/.."
+top=$PWD
+jobs=$(nproc)
+host=wasm32
+cache_root=${ZELVA_WEB_CACHE:-/var/cache/zelvanore/web-deps}
+node_root=${ZELVA_WEB_NODE:-/var/cache/zelvanore/web-node}
+out=$top/build-web
+
+log() { echo "== build-web: $*"; }
+
+
+# Debian's emscripten finds its JavaScript parser only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+configure_wrapper=(emconfigure)
+
+install_web_packages() {
+  install_packages emscripten chromium libstb-dev dpkg-dev cmake make xz-utils zip
+  # A machine may carry its own node and npm, which Debian's npm package conflicts with.
+  command -v npm >/dev/null || install_packages nodejs npm
+}
+
+cross_env() {
+  export CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
+  export CFLAGS=-O2 CXXFLAGS="-O2 -fexceptions"
+}
+
+# GLU as on Linux: the same mipmaps from the same images (WebGL's own would differ) and the
+# tessellator of the LightWave mode. cmake/webglu.h fits its GL calls to WebGL.
+build_libglu() {
+  fetch_source libglu "$work/libglu"
+  autotools_build libglu GL_CFLAGS=" " GL_LIBS=" " CFLAGS="-O2 -include $top/cmake/webglu.h"
+  sed -n '1,/\*\//p' "$work/libglu/src/src/libutil/mipmap.c" >"$work/libglu/LICENSE"
+  keep_license GLU "$work/libglu/LICENSE"
+}
+
+build_dependencies() {
+  prepare_private_apt
+  local v_mpt v_glu v_emcc v_fit
+  v_mpt=$(source_version libopenmpt); v_glu=$(source_version libglu)
+  v_emcc=$(dpkg-query -W -f='${Version}' emscripten)
+  # GLU is built with this header: a change to it is a new build.
+  v_fit=$(sha1sum "$top/cmake/webglu.h" | cut -c1-10)
+  for v in "$v_mpt" "$v_glu"; do
+    [ -n "$v" ] || { echo "build-web: the source archive gave no version (network?)" >&2; exit 1; }
+  done
+  key="openmpt-$v_mpt.glu-$v_glu-$v_fit.emscripten-$v_emcc"
+  build_libraries_once "$key" libglu libopenmpt || return 0
+  keep_license stb /usr/share/doc/libstb-dev/copyright
+  finish_libraries
+}
+
+install_web_packages
+mkdir -p "$cache_root"
+build_dependencies
+[ "${ZELVA_WEB_ONLY_DEPS:-0}" = 1 ] && exit 0
+build_project() {
+  local t0=$SECONDS
+  rm -f "$out/cmake/CMakeCache.txt"
+  mkdir -p "$out/cmake"
+  emcmake cmake -S "$top" -B "$out/cmake" -DZELVA_WEB_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
+    >"$out/cmake-configure.log" 2>&1 || { tail -n 40 "$out/cmake-configure.log"; exit 1; }
+  cmake --build "$out/cmake" -j"$jobs" --target zelvanore
+  log "project: $((SECONDS - t0)) s"
+}
+
+# A show folder packed for the page: NAME.data and its loader NAME-data.js, which the page loads
+# before the show (index.html?disk=NAME; the demo is "zelvanore").
+pack_disk() {
+  python3 /usr/share/emscripten/tools/file_packager.py "$out/$1.data" --preload "$2@/" \
+    --js-output="$out/$1-data.js" >/dev/null
+}
+
+# The page: the show, the demo disk, and for the tests a disk whose configuration lacks its
+# opening tag (the design's error box).
+pack_page() {
+  local content=$out/content
+  rm -rf "$content" "$out/box-test"
+  cp "$out/cmake/zelvanore.html" "$out/index.html"
+  cp "$out/cmake/zelvanore.js" "$out/cmake/zelvanore.wasm" "$out/"
+  "$top/build-web-tools/makedemo" "$content/demo" >/dev/null
+  pack_disk zelvanore "$content/demo"
+  mkdir -p "$content/box-test/IMAGES"
+  printf 'no opening tag here\n' >"$content/box-test/IMAGES/config-zelvanore.txt"
+  pack_disk box-test "$content/box-test"
+  rm -rf "$content"
+  mkdir -p "$out/licenses"
+  cp "$prefix"/licenses/*.txt "$out/licenses/"
+}
+
+pack_zip() {
+  local stage=$out/zelvanore-web
+  rm -rf "$stage" "$out/zelvanore-web.zip"
+  mkdir -p "$stage"
+  cp -r "$out/index.html" "$out/zelvanore.js" "$out/zelvanore.wasm" "$out/zelvanore.data" "$out/zelvanore-data.js" \
+    "$out/licenses" "$stage/"
+  cp "$top/packaging/web/README.txt" "$stage/"
+  (cd "$out" && zip -qr9 zelvanore-web.zip zelvanore-web)
+  rm -rf "$stage"
+  log "zip: $(du -k "$out/zelvanore-web.zip" | cut -f1) KiB (wasm $(du -k "$out/zelvanore.wasm" | cut -f1) KiB," \
+      "data $(du -k "$out/zelvanore.data" | cut -f1) KiB)"
+}
+
+# The browser tests' driver (puppeteer-core, as tests/web/package-lock.json pins it), outside the clone.
+install_test_driver() {
+  mkdir -p "$node_root"
+  if ! cmp -s "$top/tests/web/package-lock.json" "$node_root/package-lock.json"; then
+    cp "$top/tests/web/package.json" "$top/tests/web/package-lock.json" "$node_root/"
+    (cd "$node_root" && npm ci --no-audit --no-fund >/dev/null)
+  fi
+  log "test driver in $node_root/node_modules"
+}
+
+build_project
+build_desktop_makedemo "$top/build-web-tools"
+pack_page
+pack_zip
+install_test_driver
