@@ -3,13 +3,12 @@
 
 #include "show/show.h"
 
+#include "tests/childprocess/childprocess.h"
+
 #include "tools/lwowriter/lwowriter.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +19,6 @@
 #include <set>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -38,17 +35,7 @@ std::string variableName(const std::string& entry)
     return entry.substr(0, entry.find('='));
 }
 
-// Replaces the entry of the same variable, or adds it.
-void setVariable(std::vector<std::string>& env, const std::string& entry)
-{
-    for (std::string& e : env) {
-        if (variableName(e) == variableName(entry)) {
-            e = entry;
-            return;
-        }
-    }
-    env.push_back(entry);
-}
+using childprocess::setVariable;
 
 // The show's environment: the test's own and the probe's settings, the probe told where to
 // write, a silent audio driver unless one is chosen, and finally the caller's entries.
@@ -89,14 +76,9 @@ std::vector<std::string> probeSettings()
 
 std::vector<std::string> probedEnvironment(const std::vector<std::string>& extraEnv)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    for (const std::string& entry : probeSettings())
-        setVariable(env, entry);
-    for (const std::string& entry : extraEnv)
-        setVariable(env, entry);
-    return env;
+    std::vector<std::string> entries = probeSettings();
+    entries.insert(entries.end(), extraEnv.begin(), extraEnv.end());
+    return childprocess::testEnvironment(entries);
 }
 
 ShowFolder::ShowFolder()
@@ -217,21 +199,8 @@ ShowProcess startShow(const ShowFolder& folder, const std::vector<long>& capture
     ShowProcess show;
     show.folder = folder.path;
     std::vector<std::string> env = showEnvironment(folder, captures, extraEnv);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, folder.file("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, folder.file("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // The show reads everything relative to its working directory.
-    const std::string command = "cd '" + folder.path + "' && exec '" + ZELVANORE_BINARY + "'";
-    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()), nullptr};
-    if (posix_spawn(&show.pid, "/bin/sh", &actions, nullptr, argv, envp.data()) != 0)
-        show.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    show.pid = childprocess::start({{ZELVANORE_BINARY}, env, folder.path, folder.file("stdout.txt"), folder.file("stderr.txt")});
     show.started = std::chrono::steady_clock::now();
     const char* display = std::getenv("DISPLAY");
     show.display = display ? display : "";
@@ -246,21 +215,11 @@ ShowProcess startShow(const ShowFolder& folder, const std::vector<long>& capture
 
 int waitForShow(ShowProcess& show, std::chrono::seconds limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (show.pid > 0) {
-        const pid_t done = waitpid(show.pid, &status, WNOHANG);
-        if (done == show.pid) {
-            show.pid = -1;
-            show.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            stopShow(show);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (show.pid <= 0)
+        return show.status;
+    const childprocess::End end = childprocess::waitFor(show.pid, limit);
+    show.pid = -1;
+    show.status = !end.ended ? -1 : end.exited ? end.status : 128 + end.status;
     return show.status;
 }
 
@@ -268,8 +227,7 @@ void stopShow(ShowProcess& show)
 {
     if (show.pid <= 0)
         return;
-    kill(show.pid, SIGKILL);
-    waitpid(show.pid, nullptr, 0);
+    childprocess::kill(show.pid);
     show.pid = -1;
     show.status = -1;
 }

@@ -1,9 +1,8 @@
 // The Debian package: built by CPack from this build and unpacked into a scratch root. Its
 // contents and dependencies, the installed launcher playing the demo from another folder, the
 // installed recorder, and lintian's verdict.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
+#include "tests/childprocess/childprocess.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -62,47 +59,18 @@ size_t lineCount(const std::string& text)
     return lines;
 }
 
-// Starts program in folder with extra environment entries; output goes to log.
+// Starts program in folder with extra environment entries; standard output and error go to log.
 pid_t startIn(const std::string& folder, const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
               const std::string& log)
 {
-    std::vector<std::string> env = extraEnv;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);  // getenv takes the first entry of a name: the test's entries win
-    std::vector<char*> envp, args;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> copy = argv;
-    for (std::string& argument : copy)
-        args.push_back(argument.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return childprocess::start({argv, childprocess::testEnvironment(extraEnv), folder, log, ""});
 }
 
-// Waits for pid up to limit; its exit status, or -1 after killing it.
+// Waits for pid up to limit; its exit status, or -1 when it was killed (by a signal, or after limit).
 int waitFor(pid_t pid, seconds limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const childprocess::End end = childprocess::waitFor(pid, limit);
+    return end.exited ? end.status : -1;
 }
 
 class Package : public testing::Test {
@@ -239,13 +207,15 @@ TEST_F(Package, LauncherPlaysTheInstalledDemoFromAnyDirectory)
     // Phase 1 has been reached once frames are swapped after the city's animation was read.
     const auto deadline = std::chrono::steady_clock::now() + seconds(300);
     bool reached = false;
-    while (!reached && std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
+    bool ended = false;
+    childprocess::End end;
+    while (!reached && std::chrono::steady_clock::now() < deadline && !(ended = childprocess::poll(pid, &end))) {
         reached = readFile(log).find("Chargement de:<IMAGES/ville-zelvanore.zof>") != std::string::npos &&
                   lineCount(readFile(probe)) >= 3;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    if (!ended)
+        childprocess::kill(pid);
     EXPECT_TRUE(reached) << readFile(log);
     EXPECT_NE(readFile(log).find("Load IMAGES/ville-zelvanore.lwo  LightWave 6.xx Format"), std::string::npos);
     EXPECT_EQ(readFile(log).find("Probleme de jouer le module"), std::string::npos) << "the main module plays";

@@ -1,6 +1,7 @@
 // The recorder end to end: zelvanore-record run in a folder of fixtures. Frame and sample
 // counts, identical bytes on a second run, a module switch on the frame of its key, the same
 // frames and log as the show itself, the MP4 as ffprobe sees it, and the errors.
+#include "tests/childprocess/childprocess.h"
 #include "tests/e2e/showharness.h"
 #include "tests/music/musicfixtures.h"
 #include "tests/platform/privatedisplay.h"
@@ -9,9 +10,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -59,45 +58,19 @@ struct ScratchFolder {
 pid_t startRecorder(const std::string& folder, const std::vector<std::string>& arguments, const ScratchFolder& logs,
                     const std::vector<std::string>& extraEnv = {}, const std::string& stderrPath = "")
 {
-    std::vector<std::string> env = probedEnvironment(extraEnv);
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = {ZELVANORE_RECORD_BINARY};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : args)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logs.file("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string errorPath = stderrPath.empty() ? logs.file("stderr.txt") : stderrPath;
-    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = -1;
-    if (posix_spawn(&pid, ZELVANORE_RECORD_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    std::vector<std::string> argv = {ZELVANORE_RECORD_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return childprocess::start({argv, probedEnvironment(extraEnv), folder, logs.file("stdout.txt"),
+                                stderrPath.empty() ? logs.file("stderr.txt") : stderrPath});
 }
 
 // Waits for the recorder; kills it after limit (status -1).
 RecorderRun finishRecorder(pid_t pid, const ScratchFolder& logs, seconds limit)
 {
     RecorderRun run;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    pid_t done = 0;
-    while (pid > 0 && (done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (pid > 0 && done == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    } else if (pid > 0 && WIFEXITED(status)) {
-        run.status = WEXITSTATUS(status);
-    }
+    const childprocess::End end = childprocess::waitFor(pid, limit);
+    if (end.exited)
+        run.status = end.status;
     run.out = fileBytes(logs.file("stdout.txt"));
     run.err = fileBytes(logs.file("stderr.txt"));
     return run;

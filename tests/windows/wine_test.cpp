@@ -4,16 +4,14 @@
 // against their Linux twins.
 #include "demo/city.h"
 #include "demo/telephone.h"
+#include "tests/childprocess/childprocess.h"
 #include "tests/e2e/showharness.h"
 #include "tests/music/musicfixtures.h"
 #include "tests/platform/privatedisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,8 +23,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -50,51 +46,27 @@ std::string withoutCarriageReturns(std::string text)
 // A program under wine (or any program), its output in files; killed at the end of the test.
 struct Program {
     pid_t pid = -1;
-    int status = -1;
+    int status = -1;  // exit status, 1000 + the signal that ended it, or -1 while it runs
 
     Program(const std::string& folder, const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const std::string& output)
+        : pid(childprocess::start({argv, childprocess::testEnvironment(extraEnv), folder, output, output + ".err"}))
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            env.push_back(*e);
-        for (const std::string& extra : extraEnv)
-            env.push_back(extra);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& e : env)
-            envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (output + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
     }
     ~Program()
     {
-        if (pid > 0 && status == -1) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        if (running())
+            childprocess::kill(pid);
     }
     bool running()
     {
         if (pid <= 0 || status != -1)
             return false;
-        int raw = 0;
-        if (waitpid(pid, &raw, WNOHANG) == pid) {
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + WTERMSIG(raw);
-            return false;
-        }
-        return true;
+        childprocess::End end;
+        if (!childprocess::poll(pid, &end))
+            return true;
+        status = end.exited ? end.status : 1000 + end.status;
+        return false;
     }
     // The exit status, or -1 when the program still runs after limit.
     int wait(seconds limit)

@@ -1,0 +1,120 @@
+// Programs started by tests, through posix_spawn.
+#include "tests/childprocess/childprocess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+extern char** environ;
+
+namespace childprocess {
+
+namespace {
+
+std::string variableName(const std::string& entry)
+{
+    return entry.substr(0, entry.find('='));
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> list;
+    for (std::string& text : texts)
+        list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+}
+
+End endOf(int status)
+{
+    End end;
+    end.ended = true;
+    end.exited = WIFEXITED(status);
+    end.status = end.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    return end;
+}
+
+}  // namespace
+
+void setVariable(std::vector<std::string>& env, const std::string& entry)
+{
+    for (std::string& e : env) {
+        if (variableName(e) == variableName(entry)) {
+            e = entry;
+            return;
+        }
+    }
+    env.push_back(entry);
+}
+
+std::vector<std::string> testEnvironment(const std::vector<std::string>& entries)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    for (const std::string& entry : entries)
+        setVariable(env, entry);
+    return env;
+}
+
+pid_t start(const Launch& launch)
+{
+    if (launch.argv.empty())
+        return -1;
+    std::vector<std::string> argvTexts = launch.argv;
+    std::vector<std::string> envTexts = launch.env;
+    std::vector<char*> argv = pointers(argvTexts);
+    std::vector<char*> envp = pointers(envTexts);
+    const std::string out = launch.stdoutPath.empty() ? "/dev/null" : launch.stdoutPath;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (launch.stderrPath.empty())
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, launch.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!launch.folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+bool poll(pid_t pid, End* end)
+{
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, WNOHANG) != pid)
+        return false;
+    *end = endOf(status);
+    return true;
+}
+
+End waitFor(pid_t pid, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    End end;
+    while (pid > 0 && !poll(pid, &end)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid);
+            return End{};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return end;
+}
+
+void kill(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+}  // namespace childprocess
