@@ -56,6 +56,9 @@ const char* recordUsage();
 // other end takes no more.
 bool writeAll(int fd, const void* data, size_t size);
 
+// what, then the system's reason for the last failed call (errno): "what: reason".
+std::string systemError(const std::string& what);
+
 // Frames on their way into the encoder's pipe (show/recordpipe.cpp).
 struct FramePipe;
 // Starts the thread that writes frames of kRecordFrameBytes to fd, which it then owns.

@@ -16,11 +16,6 @@ constexpr size_t kFrameAudioBytes = size_t(kRecordSamplesPerFrame) * 2 * sizeof(
 // The RIFF sizes are 32-bit: the data may not pass this.
 constexpr unsigned long long kMaxWavData = 0xFFFFFFFFull - (kWavHeaderBytes - 8);
 
-std::string systemError(const std::string& what)
-{
-    return what + ": " + std::strerror(errno);
-}
-
 std::string framePath(const FrameFolderOutput& folder, long number)
 {
     char name[32];

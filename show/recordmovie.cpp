@@ -22,11 +22,6 @@ namespace {
 // An encoder reads its input on this descriptor, above its standard streams.
 constexpr int kVideoChildFd = 3;
 
-std::string systemError(const std::string& what)
-{
-    return what + ": " + std::strerror(errno);
-}
-
 // Path with ".NAME.WHAT-PID" in place of its last component NAME.
 std::string besidePath(const std::string& path, const char* what)
 {

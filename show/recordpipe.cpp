@@ -34,6 +34,11 @@ bool writeAll(int fd, const void* data, size_t size)
     return true;
 }
 
+std::string systemError(const std::string& what)
+{
+    return what + ": " + std::strerror(errno);
+}
+
 struct FramePipe {
     int fd = -1;
     std::mutex lock;
