@@ -10,17 +10,13 @@
 #   ZELVA_WEB_ONLY_DEPS=1  stop once the libraries are there
 set -euo pipefail
 . "$(dirname "$0")/lib/debian-sources.sh"
-answer_arguments "$@"
-cd "$(dirname "$0")/.."
-top=$PWD
-jobs=$(nproc)
+begin_build "$@"
 host=wasm32
 cache_root=${ZELVA_WEB_CACHE:-/var/cache/zelvanore/web-deps}
 node_root=${ZELVA_WEB_NODE:-/var/cache/zelvanore/web-node}
 out=$top/build-web
 
 log() { echo "== build-web: $*"; }
-
 
 # Debian's emscripten finds its JavaScript parser only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
@@ -62,10 +58,6 @@ build_dependencies() {
   finish_libraries
 }
 
-install_web_packages
-mkdir -p "$cache_root"
-build_dependencies
-[ "${ZELVA_WEB_ONLY_DEPS:-0}" = 1 ] && exit 0
 build_project() {
   local t0=$SECONDS
   rm -f "$out/cmake/CMakeCache.txt"
@@ -87,7 +79,7 @@ pack_disk() {
 # opening tag (the design's error box).
 pack_page() {
   local content=$out/content
-  rm -rf "$content" "$out/box-test"
+  rm -rf "$content"
   cp "$out/cmake/zelvanore.html" "$out/index.html"
   cp "$out/cmake/zelvanore.js" "$out/cmake/zelvanore.wasm" "$out/"
   "$top/build-web-tools/makedemo" "$content/demo" >/dev/null
@@ -123,6 +115,10 @@ install_test_driver() {
   log "test driver in $node_root/node_modules"
 }
 
+install_web_packages
+mkdir -p "$cache_root"
+build_dependencies
+[ "${ZELVA_WEB_ONLY_DEPS:-0}" = 1 ] && exit 0
 build_project
 build_desktop_makedemo "$top/build-web-tools"
 pack_page

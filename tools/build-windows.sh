@@ -9,10 +9,7 @@
 #   ZELVA_WINDOWS_ONLY_DEPS=1  stop once the libraries are there
 set -euo pipefail
 . "$(dirname "$0")/lib/debian-sources.sh"
-answer_arguments "$@"
-cd "$(dirname "$0")/.."
-top=$PWD
-jobs=$(nproc)
+begin_build "$@"
 host=x86_64-w64-mingw32
 cache_root=${ZELVA_WINDOWS_CACHE:-/var/cache/zelvanore/windows-deps}
 out=$top/build-windows
@@ -79,7 +76,6 @@ build_libglu() {
   sed -n '1,/\*\//p' "$work/libglu/src/src/libutil/mipmap.c" >"$work/libglu/LICENSE"
   keep_license GLU "$work/libglu/LICENSE"
 }
-
 
 # zlib, and the C++ runtime, libgcc and winpthreads of the compiler, are linked in too.
 keep_compiler_licenses() {

@@ -15,6 +15,15 @@ answer_arguments() {
   esac
 }
 
+# A build script's start: answers --help (and refuses other arguments), goes to the top of the
+# repository and sets top (its path) and jobs (the processors to build with).
+begin_build() {
+  answer_arguments "$@"
+  cd "$(dirname "$0")/.."
+  top=$PWD
+  jobs=$(nproc)
+}
+
 # Installs those of the packages given that are missing.
 install_packages() {
   local missing=() p
