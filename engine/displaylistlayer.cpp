@@ -312,12 +312,7 @@ void layerEndList()
 
 void layerCallList(GLuint list)
 {
-    if (isRecording()) {
-        record(callOf(StateCall::CallList, list));
-        if (layer().recordMode != GL_COMPILE_AND_EXECUTE)
-            return;
-    }
-    replay(list);
+    stateCall(callOf(StateCall::CallList, list));
 }
 
 void layerCallLists(GLsizei n, GLenum type, const GLvoid* lists)
