@@ -14,11 +14,6 @@ namespace childprocess {
 
 namespace {
 
-std::string variableName(const std::string& entry)
-{
-    return entry.substr(0, entry.find('='));
-}
-
 std::vector<char*> pointers(std::vector<std::string>& texts)
 {
     std::vector<char*> list;
@@ -38,6 +33,11 @@ End endOf(int status)
 }
 
 }  // namespace
+
+std::string variableName(const std::string& entry)
+{
+    return entry.substr(0, entry.find('='));
+}
 
 void setVariable(std::vector<std::string>& env, const std::string& entry)
 {

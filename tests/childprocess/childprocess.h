@@ -25,6 +25,9 @@ struct End {
     int status = -1;
 };
 
+// The NAME of a "NAME=value" entry.
+std::string variableName(const std::string& entry);
+
 // "NAME=value" entries: entry replaces the entry of its name in env, or is added.
 void setVariable(std::vector<std::string>& env, const std::string& entry);
 

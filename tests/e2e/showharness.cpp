@@ -30,12 +30,8 @@ void putLittle(std::string& out, uint32_t value, int bytes)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-std::string variableName(const std::string& entry)
-{
-    return entry.substr(0, entry.find('='));
-}
-
 using childprocess::setVariable;
+using childprocess::variableName;
 
 // The show's environment: the test's own and the probe's settings, the probe told where to
 // write, a silent audio driver unless one is chosen, and finally the caller's entries.
@@ -276,6 +272,19 @@ std::string showErrors(const ShowFolder& folder)
 FrameImage capturedFrame(const ShowFolder& folder, long number)
 {
     return readPpmImage(folder.file("frame-" + std::to_string(number) + ".ppm"));
+}
+
+bool captureShowFrames(const ShowFolder& out, const std::string& frames, const std::string& showDir)
+{
+    // A sanitizer build's show runs under the probe only with the harness's sanitizer settings
+    // (the script preloads the probe itself).
+    std::string command = "env";
+    for (const std::string& setting : probeSettings())
+        if (setting.rfind("LD_PRELOAD=", 0) != 0)
+            command += " " + shellQuoted(setting);
+    command += " " + shellQuoted(ZELVA_CAPTURE_SCRIPT) + " " + shellQuoted(out.path) + " " + frames + " " +
+               shellQuoted(showDir) + " " + shellQuoted(ZELVA_SHOW_BUILD) + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
 }
 
 FrameImage readPpmImage(const std::string& path)

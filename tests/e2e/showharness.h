@@ -95,6 +95,9 @@ std::string showLog(const ShowFolder& folder);
 std::string showErrors(const ShowFolder& folder);
 // Reads a captured frame (frame-N.ppm); empty when missing.
 FrameImage capturedFrame(const ShowFolder& folder, long number);
+// Runs this build's show on showDir under a virtual X server of its own (tools/capture-frames.sh)
+// and captures the frames numbered in frames ("1,300,...") into out; false when one is missing.
+bool captureShowFrames(const ShowFolder& out, const std::string& frames, const std::string& showDir);
 // Reads a binary PPM image; empty when missing or malformed.
 FrameImage readPpmImage(const std::string& path);
 // Share of pixels with a channel more than tolerance levels apart; 1 when the sizes differ.

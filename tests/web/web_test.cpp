@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -91,27 +90,6 @@ Report runDriver(const ShowFolder& folder, const std::string& scenarios, const s
     return report;
 }
 
-// Reads 16-bit little-endian mono samples.
-std::vector<int16_t> readMono(const std::string& path)
-{
-    const std::string bytes = fileBytes(path);
-    std::vector<int16_t> samples(bytes.size() / 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = int16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
-    return samples;
-}
-
-double rmsOf(const std::vector<int16_t>& samples, size_t begin, size_t end)
-{
-    end = std::min(end, samples.size());
-    if (begin >= end)
-        return 0;
-    double sum = 0;
-    for (size_t i = begin; i < end; ++i)
-        sum += double(samples[i]) * samples[i];
-    return std::sqrt(sum / double(end - begin));
-}
-
 class WebPage : public testing::Test {
 protected:
     void SetUp() override
@@ -152,19 +130,10 @@ TEST_F(WebPage, PlaysTheDemoLikeTheLinuxShow)
     // more than 8 levels.
     ShowFolder linux;
     ASSERT_EQ(std::system((shellQuoted(MAKEDEMO_BINARY) + " " + shellQuoted(linux.file("demo")) + " >/dev/null").c_str()), 0);
-    // A sanitizer build's show runs under the probe only with the harness's sanitizer settings.
-    std::string capture = "env";
-    for (const std::string& setting : probeSettings())
-        if (setting.rfind("LD_PRELOAD=", 0) != 0)
-            capture += " " + shellQuoted(setting);
-    capture += " " + shellQuoted(std::string(ZELVA_SOURCE_DIR) + "/tools/capture-frames.sh");
-    ASSERT_EQ(std::system((capture + " " + shellQuoted(linux.path) + " " + frames + " " +
-                           shellQuoted(linux.file("demo")) + " " + shellQuoted(ZELVA_LINUX_BUILD) + " >/dev/null 2>&1")
-                              .c_str()),
-              0);
+    ASSERT_TRUE(captureShowFrames(linux, frames, linux.file("demo")));
     for (long frame : {kCityFrame, kPhoneFrame, kTextFrame}) {
-        const FrameImage web = readPpmImage(out.file("frame-" + std::to_string(frame) + ".ppm"));
-        const FrameImage reference = readPpmImage(linux.file("frame-" + std::to_string(frame) + ".ppm"));
+        const FrameImage web = capturedFrame(out, frame);
+        const FrameImage reference = capturedFrame(linux, frame);
         ASSERT_EQ(web.width, 640) << "frame " << frame << " was not captured in the browser";
         ASSERT_EQ(reference.width, 640) << "frame " << frame << " was not captured on Linux";
         EXPECT_GT(distinctColours(web), 50u) << "frame " << frame << " shows little";
@@ -178,12 +147,12 @@ TEST_F(WebPage, PlaysTheDemoLikeTheLinuxShow)
     // The music plays, and F2 starts its own module: its opening (first channel, as libopenmpt
     // renders it here) lies in what the show sent to Web Audio after the key, not before.
     EXPECT_EQ(report["show.audioSampleRate"], std::to_string(kSampleRate));
-    const std::vector<int16_t> left = readMono(out.file("audio-left.raw"));
+    const std::vector<int16_t> left = readPcm(out.file("audio-left.raw"));
     const size_t beforeF2 = size_t(report.number("show.audioSamplesBeforeF2"));
     ASSERT_GT(beforeF2, size_t(2 * kSampleRate));
     ASSERT_GE(left.size(), beforeF2 + 3 * kSampleRate);
-    EXPECT_GT(rmsOf(left, beforeF2 - 2 * kSampleRate, beforeF2), 300.0) << "silent before F2";
-    EXPECT_GT(rmsOf(left, beforeF2 + kSampleRate, beforeF2 + 3 * kSampleRate), 300.0) << "silent after F2";
+    EXPECT_GT(rms(left, beforeF2 - 2 * kSampleRate, beforeF2), 300.0) << "silent before F2";
+    EXPECT_GT(rms(left, beforeF2 + kSampleRate, beforeF2 + 3 * kSampleRate), 300.0) << "silent after F2";
 
     const std::string f2Module = configuredModule(linux.file("demo"), 1);
     ASSERT_FALSE(f2Module.empty());
@@ -191,7 +160,7 @@ TEST_F(WebPage, PlaysTheDemoLikeTheLinuxShow)
     std::vector<int16_t> opening;
     for (size_t i = 0; i < stereo.size(); i += 2)
         opening.push_back(stereo[i]);
-    ASSERT_GT(rmsOf(opening, 0, opening.size()), 300.0) << f2Module << " opens with near silence";
+    ASSERT_GT(rms(opening, 0, opening.size()), 300.0) << f2Module << " opens with near silence";
     // The samples reach Web Audio as the show rendered them: found sample for sample, first after
     // the key (with a little slack: the sound layer may render ahead of what was handed over).
     const long f2Start = findPcm(left, opening);

@@ -357,12 +357,10 @@ TEST_F(WindowsPrograms, TheShowPlaysTheDemoLikeTheLinuxShow)
 
     // Each phase drawn, and drawn as on Linux: at most 0.2 % of the pixels differ.
     ShowFolder linux;
-    const std::string capture = std::string(ZELVA_SOURCE_DIR) + "/tools/capture-frames.sh";
-    ASSERT_EQ(std::system((shellQuoted(capture) + " " + shellQuoted(linux.path) + " " + frames + " " + shellQuoted(disk) + " " +
-                           shellQuoted(ZELVA_LINUX_BUILD) + " >/dev/null 2>&1").c_str()), 0);
+    ASSERT_TRUE(captureShowFrames(linux, frames, disk));
     for (long frame : {kCityFrame, kPhoneFrame, kTextFrame}) {
-        const FrameImage windows = readPpmImage(run.file("frame-" + std::to_string(frame) + ".ppm"));
-        const FrameImage reference = readPpmImage(linux.file("frame-" + std::to_string(frame) + ".ppm"));
+        const FrameImage windows = capturedFrame(run, frame);
+        const FrameImage reference = capturedFrame(linux, frame);
         ASSERT_EQ(windows.width, 640) << frame;
         EXPECT_GT(distinctColours(windows), 50u) << "frame " << frame << " shows little";
         // The same Mesa draws both, but the city's walls at grazing angles come out one level
