@@ -22,7 +22,7 @@ struct ListCompiler {
     OpenRun run;
 };
 
-enum class Pass { Opaque, Additive };
+enum class DesignPass { Opaque, Additive };
 
 void closeRun(ListCompiler& compiler)
 {
@@ -35,7 +35,7 @@ void closeRun(ListCompiler& compiler)
 }
 
 // Emits texture and material state when the polygon's surface differs from the current one.
-void selectSurface(ListCompiler& compiler, const SceneSurface* surface, Pass pass)
+void selectDesignSurface(ListCompiler& compiler, const SceneSurface* surface, DesignPass pass)
 {
     if (surface == compiler.current)
         return;
@@ -50,7 +50,7 @@ void selectSurface(ListCompiler& compiler, const SceneSurface* surface, Pass pas
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, surface->textureName);
         compiler.textured = true;
-        compiler.draw = pass == Pass::Opaque ? !surface->lighting : surface->lighting;
+        compiler.draw = pass == DesignPass::Opaque ? !surface->lighting : surface->lighting;
     } else {
         // The pass decision stays with the last textured surface.
         glDisable(GL_TEXTURE_2D);
@@ -70,7 +70,7 @@ GLenum primitiveFor(int vertexCount)
     return GL_POLYGON;
 }
 
-bool cornersInRange(const SceneObject& object, const ScenePolygon& polygon)
+bool entryCornersInRange(const SceneObject& object, const ScenePolygon& polygon)
 {
     for (int j = 0; j < polygon.vertexCount; ++j) {
         if (polygon.vertexRefs[j] < 0 || polygon.vertexRefs[j] >= object.pointCount)
@@ -109,9 +109,9 @@ void openRun(ListCompiler& compiler, const OpenRun& wanted)
     compiler.run = wanted;
 }
 
-void visitPolygon(ListCompiler& compiler, const SceneObject& object, const ScenePolygon& polygon, Pass pass)
+void visitPolygon(ListCompiler& compiler, const SceneObject& object, const ScenePolygon& polygon, DesignPass pass)
 {
-    selectSurface(compiler, polygon.surface, pass);
+    selectDesignSurface(compiler, polygon.surface, pass);
     if (!compiler.draw)
         return;
     // Lines and points are not drawn at all.
@@ -123,7 +123,7 @@ void visitPolygon(ListCompiler& compiler, const SceneObject& object, const Scene
     wanted.alphaTest = compiler.textured && compiler.current->alphaZeroColor;
     // A polygon with a stray reference emits fewer corners than it has: inside a shared block
     // it would shift every polygon after it, so it gets a block of its own as it always did.
-    const bool shareable = wanted.primitive != GL_POLYGON && cornersInRange(object, polygon);
+    const bool shareable = wanted.primitive != GL_POLYGON && entryCornersInRange(object, polygon);
     if (!shareable)
         closeRun(compiler);
     openRun(compiler, wanted);
@@ -132,7 +132,7 @@ void visitPolygon(ListCompiler& compiler, const SceneObject& object, const Scene
         closeRun(compiler);
 }
 
-void visitPolygons(ListCompiler& compiler, const SceneObject& object, Pass pass)
+void visitPolygons(ListCompiler& compiler, const SceneObject& object, DesignPass pass)
 {
     if (!object.hasGeometry || !object.polygons)
         return;
@@ -154,10 +154,10 @@ void buildDesignLists(Scene& scene)
     for (int i = 0; i < scene.objectCount; ++i) {
         const SceneObject& object = *scene.objects[i];
         glNewList(scene.objectListBase + i, GL_COMPILE);
-        visitPolygons(compiler, object, Pass::Opaque);
+        visitPolygons(compiler, object, DesignPass::Opaque);
         glBlendFunc(GL_ONE, GL_ONE);
         glEnable(GL_BLEND);
-        visitPolygons(compiler, object, Pass::Additive);
+        visitPolygons(compiler, object, DesignPass::Additive);
         glDisable(GL_BLEND);
         glEndList();
     }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include <GL/gl.h>
+#include "engine/gl.h"
 
 #include <cstdint>
 

@@ -1,10 +1,9 @@
 // Bitmap font: a square grid of 256 glyph cells in one texture, one display list per cell,
 // and text drawn in a 640x480 screen projection.
 #include "engine/internal.h"
+#include "engine/gl.h"
 
 #include "platform/platform.h"
-
-#include <GL/glu.h>
 
 #include <cstring>
 #include <string>

@@ -2,10 +2,10 @@
 // places content made elsewhere keeps it), reading it, grabbing the frame for screen
 // surfaces, converting to the upload layout and uploading it as a mipmapped texture.
 #include "engine/internal.h"
+#include "engine/gl.h"
 
 #include "platform/platform.h"
 
-#include <GL/glu.h>
 #include <SDL_image.h>
 
 #include <cstring>

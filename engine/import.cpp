@@ -58,7 +58,7 @@ void importSurface(Scene& scene, const ModelSurface& surface, const Model& model
         scene.surfaceOps->importSurface(scene, *entry, surface, model, import);
 }
 
-bool cornersInRange(const ModelPolygon& polygon, int pointCount)
+bool modelCornersInRange(const ModelPolygon& polygon, int pointCount)
 {
     for (int j = 0; j < polygon.cornerCount; ++j) {
         if (polygon.corners[j].point < 0 || polygon.corners[j].point >= pointCount)
@@ -69,10 +69,10 @@ bool cornersInRange(const ModelPolygon& polygon, int pointCount)
 
 // Copies one polygon. A polygon without corners, or whose corners name points the layer
 // does not have, stays an empty record.
-void importPolygon(Scene& scene, ScenePolygon& record, const ModelPolygon& polygon, const ModelLayer& layer,
-                   int pointCount)
+void importPolygon(Scene* scene, const SurfaceModelOps& model, ScenePolygon& record, const ModelPolygon& polygon,
+                   const ModelLayer& layer, int pointCount)
 {
-    if (polygon.cornerCount <= 0 || !polygon.corners || !cornersInRange(polygon, pointCount))
+    if (polygon.cornerCount <= 0 || !polygon.corners || !modelCornersInRange(polygon, pointCount))
         return;
     int n = polygon.cornerCount;
     record.vertexRefs = static_cast<int*>(std::calloc(n, sizeof(int)));
@@ -85,7 +85,7 @@ void importPolygon(Scene& scene, ScenePolygon& record, const ModelPolygon& polyg
         return;
     }
     record.vertexCount = n;
-    record.surface = scene.surfaceOps->linkSurface(scene, polygon);
+    record.surface = scene ? model.linkSurface(*scene, polygon) : nullptr;
     if (record.surface && polygon.texCoords)
         record.vertexUVs = static_cast<float(*)[2]>(std::calloc(n, sizeof(float[2])));
     for (int j = 0; j < n; ++j) {
@@ -97,10 +97,12 @@ void importPolygon(Scene& scene, ScenePolygon& record, const ModelPolygon& polyg
             record.vertexUVs[j][1] = polygon.texCoords[2 * j + 1];
         }
     }
-    scene.surfaceOps->importCorners(record, polygon, layer);
+    model.importCorners(record, polygon, layer);
 }
 
-void importLayer(Scene& scene, SceneObject& entry, const ModelLayer& layer)
+}  // namespace
+
+void importLayer(Scene* scene, const SurfaceModelOps& model, SceneObject& entry, const ModelLayer& layer)
 {
     int pointCount = layer.points.items ? layer.points.count : 0;
     if (pointCount > 0) {
@@ -117,10 +119,12 @@ void importLayer(Scene& scene, SceneObject& entry, const ModelLayer& layer)
         if (entry.polygons) {
             entry.polygonCount = polygonCount;
             for (int p = 0; p < polygonCount; ++p)
-                importPolygon(scene, entry.polygons[p], layer.polygons.items[p], layer, entry.pointCount);
+                importPolygon(scene, model, entry.polygons[p], layer.polygons.items[p], layer, entry.pointCount);
         }
     }
 }
+
+namespace {
 
 std::string entryNameFor(const std::string& path, const ModelLayer& firstLayer)
 {
@@ -159,7 +163,7 @@ bool importObject(Scene& scene, const std::string& path, const std::string& file
     for (const ModelSurface* s = model->surfaces; s; s = s->next)
         importSurface(scene, *s, *model, import);
     for (const ModelLayer* layer = model->layers; layer; layer = layer->next) {
-        importLayer(scene, *entry, *layer);
+        importLayer(&scene, *scene.surfaceOps, *entry, *layer);
         if (!layer->next)
             break;
         entry = scene.addObject(layer->next->name);

@@ -93,6 +93,12 @@ const SurfaceModelOps& lightwaveSurfaceModel();
 
 // ---- Shared by both models (import.cpp, render.cpp) ----
 
+// Copies a layer into an object entry as the show keeps it: its points, and each polygon whose
+// corners all name points of the layer (any other stays an empty record), with its corner normals,
+// what the surface model keeps of its corners, and, given a scene, its surface entry and texture
+// coordinates. The arrays are malloc'd and owned by the entry (freeSceneObject releases them).
+void importLayer(Scene* scene, const SurfaceModelOps& model, SceneObject& entry, const ModelLayer& layer);
+
 bool contains(const char* text, const char* mark);
 
 // Reads (or grabs) the image of a surface's image-map layer and uploads it into entry.
@@ -114,6 +120,9 @@ void buildDesignLists(Scene& scene);
 
 // ---- The LightWave model (lightwavesurfaces.cpp, lightwavecolours.cpp, lightwavewarnings.cpp,
 // lightwavelists.cpp, lightwavetransparency.cpp) ----
+
+// A value of the file (a colour, a share) as GL takes it: clamped to 0 .. 1, NaN as 0.
+float clampToUnit(float v);
 
 // Sets entry's material from the surface's own values. imageOpacity is the opacity of the
 // image layer the entry shows (0 when it shows none).

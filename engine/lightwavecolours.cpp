@@ -35,14 +35,6 @@ bool colourIn(const ModelVertexMapRef* refs, int count, const ModelSurface& surf
     return false;
 }
 
-// A file's colour may be any float; GL takes 0 .. 1.
-float unit(float v)
-{
-    if (!(v > 0.0f))
-        return 0.0f;
-    return v < 1.0f ? v : 1.0f;
-}
-
 bool usesVertexColours(const ModelSurface* surface)
 {
     return surface && surface->vertexColorMap &&
@@ -54,7 +46,7 @@ bool usesVertexColours(const ModelSurface* surface)
 bool cornerColours(const ModelPolygon& polygon, const ModelLayer& layer, float (*out)[4])
 {
     const ModelSurface& surface = *polygon.surface;
-    float intensity = unit(surface.vertexColorIntensity);
+    float intensity = clampToUnit(surface.vertexColorIntensity);
     bool any = false;
     for (int j = 0; j < polygon.cornerCount; ++j) {
         const ModelCorner& corner = polygon.corners[j];
@@ -64,7 +56,7 @@ bool cornerColours(const ModelPolygon& polygon, const ModelLayer& layer, float (
             colourIn(point.vmapRefs, point.vmapCount, surface, rgba))
             any = true;
         for (int c = 0; c < 4; ++c)
-            out[j][c] = 1.0f - intensity + intensity * unit(rgba[c]);
+            out[j][c] = 1.0f - intensity + intensity * clampToUnit(rgba[c]);
     }
     return any;
 }

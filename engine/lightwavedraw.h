@@ -8,11 +8,11 @@
 #include <array>
 #include <vector>
 
-enum class Pass { Opaque, Transparent, Additive };
+enum class LightWavePass { Opaque, Transparent, Additive };
 
 // The pass a polygon is drawn in: its surface's, or the transparent one when its vertex
 // colours carry alpha.
-Pass passOf(const MeshPolygon& polygon, const LightWaveMesh& mesh);
+LightWavePass passOf(const MeshPolygon& polygon, const LightWaveMesh& mesh);
 
 // What one list (or the transparent pass of a frame) has emitted so far.
 struct ListWriter {
@@ -23,9 +23,9 @@ struct ListWriter {
 };
 
 void closePrimitive(ListWriter& writer);
-void selectSurface(ListWriter& writer, const SceneSurface& surface, Pass pass);
+void selectLightWaveSurface(ListWriter& writer, const SceneSurface& surface, LightWavePass pass);
 // Triangles and quads of one surface share one begin/end; other polygons get their own.
-void emitPolygon(ListWriter& writer, const LightWaveMesh& mesh, const MeshPolygon& polygon, Pass pass);
+void emitPolygon(ListWriter& writer, const LightWaveMesh& mesh, const MeshPolygon& polygon, LightWavePass pass);
 // Gives back the state the Scene keeps between lists.
 void finishList(ListWriter& writer);
 

@@ -23,14 +23,14 @@ const SceneSurface& surfaceOf(const MeshPolygon& polygon)
     return polygon.surface ? *polygon.surface : lightwaveDefaultSurface();
 }
 
-Pass surfacePass(const SceneSurface& surface)
+LightWavePass surfacePass(const SceneSurface& surface)
 {
     if (surface.lighting)
-        return Pass::Additive;
+        return LightWavePass::Additive;
     // Cut-outs keep their alpha for the test: they are not blended.
     if (surface.opacity < 1.0f && !surface.alphaZeroColor)
-        return Pass::Transparent;
-    return Pass::Opaque;
+        return LightWavePass::Transparent;
+    return LightWavePass::Opaque;
 }
 
 void startList(ListWriter& writer)
@@ -93,18 +93,18 @@ void useVertexColours(ListWriter& writer, bool wanted)
     setMaterial(*writer.current);
 }
 
-void writePass(ListWriter& writer, const LightWaveMesh& mesh, Pass pass)
+void writePass(ListWriter& writer, const LightWaveMesh& mesh, LightWavePass pass)
 {
     for (const MeshPolygon& polygon : mesh.polygons) {
         if (passOf(polygon, mesh) != pass)
             continue;
-        selectSurface(writer, surfaceOf(polygon), pass);
+        selectLightWaveSurface(writer, surfaceOf(polygon), pass);
         emitPolygon(writer, mesh, polygon, pass);
     }
     closePrimitive(writer);
 }
 
-bool hasPass(const LightWaveMesh& mesh, Pass pass)
+bool hasPass(const LightWaveMesh& mesh, LightWavePass pass)
 {
     for (const MeshPolygon& polygon : mesh.polygons) {
         if (passOf(polygon, mesh) == pass)
@@ -117,7 +117,7 @@ void compileOpaqueList(GLuint list, const LightWaveMesh& mesh)
 {
     glNewList(list, GL_COMPILE);
     ListWriter writer;
-    writePass(writer, mesh, Pass::Opaque);
+    writePass(writer, mesh, LightWavePass::Opaque);
     finishList(writer);
     glEndList();
 }
@@ -127,10 +127,10 @@ void compileGlowList(GLuint list, const LightWaveMesh& mesh)
 {
     glNewList(list, GL_COMPILE);
     ListWriter writer;
-    if (hasPass(mesh, Pass::Additive)) {
+    if (hasPass(mesh, LightWavePass::Additive)) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
-        writePass(writer, mesh, Pass::Additive);
+        writePass(writer, mesh, LightWavePass::Additive);
         glDisable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
     }
@@ -145,15 +145,15 @@ int levelOf(const SceneObject& object)
 
 }  // namespace
 
-Pass passOf(const MeshPolygon& polygon, const LightWaveMesh& mesh)
+LightWavePass passOf(const MeshPolygon& polygon, const LightWaveMesh& mesh)
 {
     const SceneSurface& surface = surfaceOf(polygon);
-    Pass pass = surfacePass(surface);
-    if (pass != Pass::Opaque || !polygon.colored || surface.alphaZeroColor)
+    LightWavePass pass = surfacePass(surface);
+    if (pass != LightWavePass::Opaque || !polygon.coloured || surface.alphaZeroColor)
         return pass;
     for (int j = 0; j < polygon.count; ++j) {
         if (mesh.corners[polygon.first + j].color[3] < 1.0f)
-            return Pass::Transparent;
+            return LightWavePass::Transparent;
     }
     return pass;
 }
@@ -183,7 +183,7 @@ void finishList(ListWriter& writer)
     glColor4fv(kWhite);
 }
 
-void selectSurface(ListWriter& writer, const SceneSurface& surface, Pass pass)
+void selectLightWaveSurface(ListWriter& writer, const SceneSurface& surface, LightWavePass pass)
 {
     if (&surface == writer.current)
         return;
@@ -212,7 +212,7 @@ void selectSurface(ListWriter& writer, const SceneSurface& surface, Pass pass)
     else
         glEnable(GL_CULL_FACE);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, surface.doubleSided ? GL_TRUE : GL_FALSE);
-    if (pass == Pass::Additive) {
+    if (pass == LightWavePass::Additive) {
         setGlowColour(surface);
         return;
     }
@@ -220,9 +220,9 @@ void selectSurface(ListWriter& writer, const SceneSurface& surface, Pass pass)
     setMaterial(surface);
 }
 
-void emitPolygon(ListWriter& writer, const LightWaveMesh& mesh, const MeshPolygon& polygon, Pass pass)
+void emitPolygon(ListWriter& writer, const LightWaveMesh& mesh, const MeshPolygon& polygon, LightWavePass pass)
 {
-    bool colours = polygon.colored && pass != Pass::Additive;
+    bool colours = polygon.coloured && pass != LightWavePass::Additive;
     useVertexColours(writer, colours);
     GLenum primitive = polygon.count == 3 ? GL_TRIANGLES : (polygon.count == 4 ? GL_QUADS : GL_POLYGON);
     if (primitive != writer.open || primitive == GL_POLYGON) {

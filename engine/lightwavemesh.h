@@ -5,6 +5,7 @@
 
 #include "engine/internal.h"
 
+#include <array>
 #include <vector>
 
 struct MeshCorner {
@@ -25,7 +26,7 @@ struct MeshPolygon {
     int first;  // its corners are corners[first .. first + count)
     int count;
     const SceneSurface* surface;  // null: LightWave's default surface
-    bool colored;                 // its corners carry vertex colours
+    bool coloured;                 // its corners carry vertex colours
     MeshShape shape;
     int source;  // the entry's polygon it was made from (the first cage polygon for a subdivided one)
 };
@@ -45,6 +46,23 @@ constexpr int kDefaultSubPatchLevel = 3;
 // The drawable polygons of object (three or more corners, points in range), file order, the
 // subdivided cage after them. level is the SubPatch display level.
 void buildLightWaveMesh(const SceneObject& object, int level, LightWaveMesh& mesh);
+
+// Newell's normal of a polygon of count corners, corner i at position(i) (three floats): for a flat
+// polygon its normal scaled by twice its area (holes bridged in count negatively), oriented like the
+// object reader's face normals. Summed in Real, as each caller has always summed it.
+template <typename Real, typename Position>
+std::array<Real, 3> newellNormal(int count, Position position)
+{
+    std::array<Real, 3> n{0, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        const float* a = position(i);
+        const float* b = position((i + 1) % count);
+        n[0] += (Real(a[1]) - Real(b[1])) * (Real(a[2]) + Real(b[2]));
+        n[1] += (Real(a[2]) - Real(b[2])) * (Real(a[0]) + Real(b[0]));
+        n[2] += (Real(a[0]) - Real(b[0])) * (Real(a[1]) + Real(b[1]));
+    }
+    return n;
+}
 
 // ---- Polygon shapes (tessellation.cpp) ----
 

@@ -12,13 +12,6 @@ namespace {
 // takes no more than 128.
 constexpr float kMaxShininess = 128.0f;
 
-float unit(float v)
-{
-    if (!(v > 0.0f))
-        return 0.0f;  // also NaN
-    return v < 1.0f ? v : 1.0f;
-}
-
 // A finite value at or above 0 (LightWave allows more than 100% diffuse or luminosity).
 float level(float v)
 {
@@ -38,22 +31,22 @@ void setLightWaveMaterial(SceneSurface& entry, const ModelSurface& surface, floa
 {
     // An image layer takes the colour channel's place by its opacity; the texture then
     // modulates the lit colour.
-    float image = unit(imageOpacity);
+    float image = clampToUnit(imageOpacity);
     float base[3];
     for (int c = 0; c < 3; ++c)
-        base[c] = unit(surface.color[c]) * (1.0f - image) + image;
+        base[c] = clampToUnit(surface.color[c]) * (1.0f - image) + image;
     float highlight[3];
-    float tint = unit(surface.colorHighlights);
+    float tint = clampToUnit(surface.colorHighlights);
     for (int c = 0; c < 3; ++c)
         highlight[c] = (1.0f - tint) + tint * base[c];
 
-    entry.opacity = 1.0f - unit(surface.transparency);
+    entry.opacity = 1.0f - clampToUnit(surface.transparency);
     float diffuse = level(surface.diffuse);
     setColour(entry.ambient, base, diffuse, 1.0f);
     setColour(entry.diffuse, base, diffuse, entry.opacity);
     setColour(entry.specular, highlight, level(surface.specularity), 1.0f);
     setColour(entry.emission, base, level(surface.luminosity), 1.0f);
-    entry.shininess = std::fmin(kMaxShininess, std::exp2(10.0f * unit(surface.glossiness) + 2.0f));
+    entry.shininess = std::fmin(kMaxShininess, std::exp2(10.0f * clampToUnit(surface.glossiness) + 2.0f));
     entry.doubleSided = surface.sidedness == 3;
 }
 
@@ -93,4 +86,11 @@ void importLightWaveSurface(Scene& scene, SceneSurface& entry, const ModelSurfac
 SceneSurface* linkLightWaveSurface(Scene& scene, const ModelPolygon& polygon)
 {
     return polygon.surface ? scene.findSurface(polygon.surface->name) : nullptr;
+}
+
+float clampToUnit(float v)
+{
+    if (!(v > 0.0f))
+        return 0.0f;  // also NaN
+    return v < 1.0f ? v : 1.0f;
 }

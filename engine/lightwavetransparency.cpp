@@ -57,7 +57,7 @@ void keepTransparentPolygons(SurfaceModelData& data, int object, const LightWave
     kept.mesh.polygons.clear();
     kept.centres.clear();
     for (const MeshPolygon& polygon : mesh.polygons) {
-        if (passOf(polygon, mesh) != Pass::Transparent)
+        if (passOf(polygon, mesh) != LightWavePass::Transparent)
             continue;
         MeshPolygon copy = polygon;
         copy.first = static_cast<int>(kept.mesh.corners.size());
@@ -92,8 +92,8 @@ void drawTransparentPolygons(const Scene& scene, SurfaceModelData& data)
         }
         const TransparentObject& kept = data.transparent[object];
         const MeshPolygon& polygon = kept.mesh.polygons[entry.polygon];
-        selectSurface(writer, polygon.surface ? *polygon.surface : lightwaveDefaultSurface(), Pass::Transparent);
-        emitPolygon(writer, kept.mesh, polygon, Pass::Transparent);
+        selectLightWaveSurface(writer, polygon.surface ? *polygon.surface : lightwaveDefaultSurface(), LightWavePass::Transparent);
+        emitPolygon(writer, kept.mesh, polygon, LightWavePass::Transparent);
     }
     closePrimitive(writer);
     glPopMatrix();

@@ -2,8 +2,7 @@
 // as the Scene's surface model draws them (one display list per entry under that entry's
 // pose). Allocates nothing.
 #include "engine/internal.h"
-
-#include <GL/glu.h>
+#include "engine/gl.h"
 
 namespace {
 

@@ -279,16 +279,12 @@ std::vector<float> pointNormals(const Cage& cage)
 {
     std::vector<float> normals(cage.points.size(), 0.0f);
     for (int f = 0; f < faceCount(cage); ++f) {
-        float n[3] = {0.0f, 0.0f, 0.0f};
-        for (int k = cage.faceStart[f]; k < cage.faceStart[f + 1]; ++k) {
-            const float* a = &cage.points[3 * cage.cornerPoint[k]];
-            const float* b = &cage.points[3 * cage.cornerPoint[nextCorner(cage, f, k)]];
-            n[0] += (a[1] - b[1]) * (a[2] + b[2]);
-            n[1] += (a[2] - b[2]) * (a[0] + b[0]);
-            n[2] += (a[0] - b[0]) * (a[1] + b[1]);
-        }
-        for (int k = cage.faceStart[f]; k < cage.faceStart[f + 1]; ++k)
-            addScaled(&normals[3 * cage.cornerPoint[k]], n, 1.0f);
+        const int first = cage.faceStart[f];
+        const auto n = newellNormal<float>(cage.faceStart[f + 1] - first, [&cage, first](int i) {
+            return &cage.points[3 * cage.cornerPoint[first + i]];
+        });
+        for (int k = first; k < cage.faceStart[f + 1]; ++k)
+            addScaled(&normals[3 * cage.cornerPoint[k]], n.data(), 1.0f);
     }
     for (size_t p = 0; p < normals.size(); p += 3) {
         float length = std::sqrt(normals[p] * normals[p] + normals[p + 1] * normals[p + 1] +

@@ -1,8 +1,7 @@
 // Polygon shapes of the LightWave surface model: convex, non-planar or concave, and the
 // tessellation of concave and holed polygons into triangles with GLU's tessellator.
 #include "engine/lightwavemesh.h"
-
-#include <GL/glu.h>
+#include "engine/gl.h"
 
 #include <cmath>
 #include <deque>
@@ -28,19 +27,11 @@ Vec at(const MeshCorner& corner)
     return {corner.position[0], corner.position[1], corner.position[2]};
 }
 
-// Newell's normal: for a flat polygon its normal scaled by twice its area (holes bridged
-// in count negatively), oriented like the object reader's face normals.
-Vec newellNormal(const MeshCorner* corners, int count)
+// Newell's normal, summed in double.
+Vec polygonNormal(const MeshCorner* corners, int count)
 {
-    Vec n{0, 0, 0};
-    for (int i = 0; i < count; ++i) {
-        Vec a = at(corners[i]);
-        Vec b = at(corners[(i + 1) % count]);
-        n.x += (a.y - b.y) * (a.z + b.z);
-        n.y += (a.z - b.z) * (a.x + b.x);
-        n.z += (a.x - b.x) * (a.y + b.y);
-    }
-    return n;
+    const auto n = newellNormal<double>(count, [corners](int i) { return corners[i].position; });
+    return {n[0], n[1], n[2]};
 }
 
 bool planar(const MeshCorner* corners, int count, Vec unit)
@@ -162,7 +153,7 @@ GLUtesselator* newTessellator()
 // GLU orients its triangles by its own rule; each is turned to face as the polygon does.
 void orient(MeshCorner* triangle, Vec normal)
 {
-    if (dot(newellNormal(triangle, 3), normal) < 0.0)
+    if (dot(polygonNormal(triangle, 3), normal) < 0.0)
         std::swap(triangle[1], triangle[2]);
 }
 
@@ -172,7 +163,7 @@ PolygonForm polygonForm(const MeshCorner* corners, int count)
 {
     if (count <= 3)
         return PolygonForm::Convex;
-    Vec n = newellNormal(corners, count);
+    Vec n = polygonNormal(corners, count);
     double length = std::sqrt(dot(n, n));
     if (!(length > 0.0) || !std::isfinite(length))
         return PolygonForm::Convex;  // no area, or corners out of range: drawn as it is
@@ -187,7 +178,7 @@ bool tessellatePolygon(const MeshCorner* corners, int count, std::vector<MeshCor
     static GLUtesselator* tess = newTessellator();
     if (!tess)
         return false;
-    Vec normal = newellNormal(corners, count);
+    Vec normal = polygonNormal(corners, count);
     std::vector<GLdouble> coords(3 * static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         for (int c = 0; c < 3; ++c)

@@ -6,7 +6,7 @@
 
 namespace {
 
-// The constants of the original mapping, slightly off 2*pi, pi and pi/2; kept so that the
+// The constants of the design's mapping, slightly off 2*pi, pi and pi/2; kept so that the
 // coordinates match the ones the objects were made with.
 constexpr double kFullTurn = 6.2831854;
 constexpr double kHalfTurn = 3.1415927;
@@ -64,7 +64,7 @@ float wrapUnit(float t)
     return t - std::floor(t);
 }
 
-// The angle of (a, d) in [0, kFullTurn), measured as the original did: -atan2(a, d), raised
+// The angle of (a, d) in [0, kFullTurn), measured as the design does: -atan2(a, d), raised
 // once by a full turn when negative.
 double cylinderAngle(float a, float d)
 {

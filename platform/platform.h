@@ -1,11 +1,12 @@
 // Platform services: the video window with its GL context, diagnostics and message boxes,
-// token readers for the text-file parsers, path lookup as on the original platform, and (in
+// token readers for the text-file parsers, path lookup as Windows does it, and (in
 // music.h) the music player.
 #pragma once
 
 #include "platform/sdl.h"
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +23,10 @@ SDL_Surface* openVideo(int width, int height, int depth, int fullscreen, int ope
 
 // Releases screenSurface if there is one.
 void closeVideo();
+
+// The finished frame in the GL window's back buffer, width x height RGB: read into bottomUp as the GL
+// gives it (bottom row first), then into rgb with the top row first. Each takes width * height * 3 bytes.
+void readBackBuffer(int width, int height, uint8_t* bottomUp, uint8_t* rgb);
 
 // ---- Start-up ----
 
@@ -49,6 +54,13 @@ int createTemporaryFile(std::string& pattern);
 
 // Renames from to to, replacing a file named to. False with errno set when it cannot.
 bool replaceFile(const char* from, const char* to);
+
+// Writes size bytes of data to fd, going on after an interruption by a signal; false (errno set)
+// when the other end takes no more.
+bool writeAll(int fd, const void* data, size_t size);
+
+// what, then the system's reason for the last failed call (errno): "what: reason".
+std::string systemError(const std::string& what);
 
 // ---- Diagnostics ----
 
@@ -89,7 +101,7 @@ bool readWord(FILE* file, char* buffer, size_t size);
 // int range. False, value untouched, when the next input is not a number.
 bool readInteger(FILE* file, int* value);
 
-// ---- Paths as on the original platform ----
+// ---- Paths as Windows finds them ----
 // Content made on Windows names files in other letter cases than the files on disk. Every
 // opener of the show tries the path as written first; only when it does not exist is it
 // looked up here. Messages keep naming the path as written.

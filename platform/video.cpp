@@ -1,8 +1,11 @@
 // The SDL display surface with its OpenGL context: opened once by the show, released at the end.
 #include "platform/platform.h"
 
+#include <GL/gl.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -90,4 +93,16 @@ void closeVideo()
         SDL_FreeSurface(screenSurface);
         screenSurface = nullptr;
     }
+}
+
+void readBackBuffer(int width, int height, uint8_t* bottomUp, uint8_t* rgb)
+{
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    const size_t rowBytes = size_t(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgb + y * rowBytes, bottomUp + (height - 1 - y) * rowBytes, rowBytes);
 }

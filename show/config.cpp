@@ -1,13 +1,11 @@
 // The configuration file: module, object and animation paths of the show, and the display mode.
-#include "show/show.h"
+#include "show/config.h"
 
 #include "platform/platform.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr char kConfigPath[] = "IMAGES/config-zelvanore.txt";
 
 void copyPath(char* field, const char* value)
 {

@@ -21,6 +21,7 @@ log() { echo "== build-web: $*"; }
 # Debian's emscripten finds its JavaScript parser only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 configure_wrapper=(emconfigure)
+cmake_wrapper=(emcmake)
 
 install_web_packages() {
   install_packages emscripten chromium libstb-dev dpkg-dev cmake make xz-utils zip
@@ -33,13 +34,10 @@ cross_env() {
   export CFLAGS=-O2 CXXFLAGS="-O2 -fexceptions"
 }
 
-# GLU as on Linux: the same mipmaps from the same images (WebGL's own would differ) and the
-# tessellator of the LightWave mode. cmake/webglu.h fits its GL calls to WebGL.
+# GLU fitted to WebGL by platform/webgl/glu.h: the same mipmaps from the same images as on Linux, and
+# the tessellator of the LightWave mode.
 build_libglu() {
-  fetch_source libglu "$work/libglu"
-  autotools_build libglu GL_CFLAGS=" " GL_LIBS=" " CFLAGS="-O2 -include $top/cmake/webglu.h"
-  sed -n '1,/\*\//p' "$work/libglu/src/src/libutil/mipmap.c" >"$work/libglu/LICENSE"
-  keep_license GLU "$work/libglu/LICENSE"
+  build_glu_with_fit "$top/platform/webgl/glu.h" " "
 }
 
 build_dependencies() {
@@ -47,8 +45,7 @@ build_dependencies() {
   local v_mpt v_glu v_emcc v_fit
   v_mpt=$(source_version libopenmpt); v_glu=$(source_version libglu)
   v_emcc=$(dpkg-query -W -f='${Version}' emscripten)
-  # GLU is built with this header: a change to it is a new build.
-  v_fit=$(sha1sum "$top/cmake/webglu.h" | cut -c1-10)
+  v_fit=$(file_version "$top/platform/webgl/glu.h")
   for v in "$v_mpt" "$v_glu"; do
     [ -n "$v" ] || { echo "build-web: the source archive gave no version (network?)" >&2; exit 1; }
   done
@@ -59,13 +56,7 @@ build_dependencies() {
 }
 
 build_project() {
-  local t0=$SECONDS
-  rm -f "$out/cmake/CMakeCache.txt"
-  mkdir -p "$out/cmake"
-  emcmake cmake -S "$top" -B "$out/cmake" -DZELVA_WEB_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
-    >"$out/cmake-configure.log" 2>&1 || { tail -n 40 "$out/cmake-configure.log"; exit 1; }
-  cmake --build "$out/cmake" -j"$jobs" --target zelvanore
-  log "project: $((SECONDS - t0)) s"
+  build_project_into "$out/cmake" -DZELVA_WEB_PREFIX="$prefix" -- zelvanore
 }
 
 # A show folder packed for the page: NAME.data and its loader NAME-data.js, which the page loads

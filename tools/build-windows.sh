@@ -60,21 +60,11 @@ build_sdl2_image() {
   keep_license SDL2_image "$work/sdl2-image/src/LICENSE.txt"
 }
 
-# GLU as on Linux (Windows' own glu32 builds other mipmaps, and the show's distant textures would
-# differ). Its mipmap code needs the enums of glext.h, which Windows' GL 1.1 header lacks, and
-# its 3D mipmaps call glTexImage3D, which opengl32.dll does not export: those become no-ops (the
-# show builds 2D mipmaps only).
+# GLU fitted by platform/glu_windows.h. Linked statically: its header must not declare the functions
+# as imported from a DLL, which it does wherever the C runtime is a DLL (_DLL, always so with mingw-w64).
 build_libglu() {
-  fetch_source libglu "$work/libglu"
-  printf '#define glTexImage3D(...) ((void)0)\n' >"$work/libglu/no-3d-textures.h"
-  autotools_build libglu GL_CFLAGS=" " GL_LIBS=-lopengl32 \
-    CFLAGS="-O2 -include GL/gl.h -include GL/glext.h -include $work/libglu/no-3d-textures.h"
-  # Linked statically: its header must not declare the functions as imported from a DLL, which it
-  # does wherever the C runtime is a DLL (_DLL, always so with mingw-w64).
+  build_glu_with_fit "$top/platform/glu_windows.h" -lopengl32
   sed -i 's/defined(_DLL)/defined(GLU_FROM_A_DLL)/' "$prefix/include/GL/glu.h"
-  # The license stands at the head of each source file.
-  sed -n '1,/\*\//p' "$work/libglu/src/src/libutil/mipmap.c" >"$work/libglu/LICENSE"
-  keep_license GLU "$work/libglu/LICENSE"
 }
 
 # zlib, and the C++ runtime, libgcc and winpthreads of the compiler, are linked in too.
@@ -86,30 +76,23 @@ keep_compiler_licenses() {
 
 build_dependencies() {
   prepare_private_apt
-  local v_sdl v_img v_png v_mpt v_glu v_zlib v_gcc
+  local v_sdl v_img v_png v_mpt v_glu v_fit v_zlib v_gcc
   v_sdl=$(source_version libsdl2); v_img=$(source_version libsdl2-image)
   v_png=$(source_version libpng1.6); v_mpt=$(source_version libopenmpt); v_glu=$(source_version libglu)
+  v_fit=$(file_version "$top/platform/glu_windows.h")
   v_zlib=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)
   v_gcc=$($host-gcc-posix -dumpfullversion)
   for v in "$v_sdl" "$v_img" "$v_png" "$v_mpt" "$v_glu"; do
     [ -n "$v" ] || { echo "build-windows: the source archive gave no version (network?)" >&2; exit 1; }
   done
-  key="sdl2-$v_sdl.img-$v_img.png-$v_png.openmpt-$v_mpt.glu-$v_glu.zlib-$v_zlib.gcc-$v_gcc"
+  key="sdl2-$v_sdl.img-$v_img.png-$v_png.openmpt-$v_mpt.glu-$v_glu-$v_fit.zlib-$v_zlib.gcc-$v_gcc"
   build_libraries_once "$key" libpng sdl2 sdl2_image libglu libopenmpt || return 0
   keep_compiler_licenses
   finish_libraries
 }
 
 build_project() {
-  local t0=$SECONDS
-  # Configured afresh: the libraries' places are cached by CMake and change with their versions.
-  rm -f "$out/CMakeCache.txt"
-  mkdir -p "$out"
-  cmake -S "$top" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-    -DZELVA_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release >"$out/cmake-configure.log" 2>&1 \
-    || { tail -n 40 "$out/cmake-configure.log"; exit 1; }
-  cmake --build "$out" -j"$jobs"
-  log "project: $((SECONDS - t0)) s"
+  build_project_into "$out" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DZELVA_WINDOWS_PREFIX="$prefix"
 }
 
 # The zip: the programs, the demo content beside the show, README.txt with CRLF line ends, licenses.

@@ -1,4 +1,4 @@
-// Own-content benchmark (run under Xvfb): what finding files as on the original platform
+// Own-content benchmark (run under Xvfb): what finding files as Windows finds them
 // costs, and what the LightWave surface mode costs at load time.
 //   1. Opening paths that exist as written: fopen against openFound (the exact path first).
 //   2. A letter-case lookup in a folder of 100,000 files (one listing of the folder).

@@ -6,6 +6,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -115,6 +119,72 @@ void kill(pid_t pid)
         return;
     ::kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+}
+
+int exitCode(const End& end)
+{
+    if (!end.ended)
+        return -1;
+    return end.exited ? end.status : 128 + end.status;
+}
+
+bool running(pid_t pid)
+{
+    siginfo_t info{};
+    if (pid <= 0 || waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return false;
+    return info.si_pid == 0;
+}
+
+FunctionRun startFunction(const std::function<void()>& body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        std::abort();
+    std::fflush(stdout);
+    FunctionRun run;
+    run.pid = fork();
+    if (run.pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+        body();
+        std::fflush(stdout);
+        _exit(0);
+    }
+    close(fds[1]);
+    run.outputFd = fds[0];
+    return run;
+}
+
+int finishFunction(FunctionRun& run, std::string* output, std::chrono::milliseconds limit)
+{
+    const End end = waitFor(run.pid, limit);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(run.outputFd, buffer, sizeof buffer)) > 0)
+        output->append(buffer, static_cast<size_t>(n));
+    close(run.outputFd);
+    run.outputFd = -1;
+    return exitCode(end);
+}
+
+std::string commandOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string commandFirstLine(const std::string& command)
+{
+    const std::string out = commandOutput(command);
+    return out.substr(0, out.find('\n'));
 }
 
 }  // namespace childprocess

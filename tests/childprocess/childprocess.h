@@ -1,10 +1,13 @@
 // Programs started by tests: standard input from /dev/null, standard output and error in files,
-// waited for with a time limit and killed after it, so that a hung program fails its test.
+// waited for with a time limit and killed after it, so that a hung program fails its test. Also
+// functions run in a forked child (for calls that end the process or wait for the user), and the
+// output of shell commands.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,5 +48,29 @@ End waitFor(pid_t pid, std::chrono::milliseconds limit);
 
 // Kills pid (SIGKILL) and reaps it; nothing for pid <= 0.
 void kill(pid_t pid);
+
+// The end as one number: the exit status, 128 + the signal, or -1 when it did not end in time.
+int exitCode(const End& end);
+
+// True while pid has not ended; it is not reaped.
+bool running(pid_t pid);
+
+// A function run in a forked child, its standard output going to a pipe.
+struct FunctionRun {
+    pid_t pid = -1;
+    int outputFd = -1;
+};
+
+// Starts body in a child that ends with status 0 when body returns.
+FunctionRun startFunction(const std::function<void()>& body);
+
+// Waits up to limit for the child (killing it after); output receives what it wrote. Its exitCode.
+int finishFunction(FunctionRun& run, std::string* output, std::chrono::milliseconds limit);
+
+// Everything a shell command writes on standard output.
+std::string commandOutput(const std::string& command);
+
+// Its first line, without the line end.
+std::string commandFirstLine(const std::string& command);
 
 }  // namespace childprocess

@@ -13,19 +13,13 @@
 
 #include "demo/city.h"
 #include "demo/telephone.h"
+#include "tests/demo/demoframes.h"
 #include "tests/e2e/showharness.h"
 #include "tests/platform/privatedisplay.h"
 
 namespace {
 
 using std::chrono::seconds;
-
-constexpr long kPhase1Frames = demo::kCityFlightFrames + 1;   // one key a frame
-constexpr long kPhase2Frames = demo::kApproachFrames + 1;
-constexpr long kCityFrame = kPhase1Frames - 180;     // rising above the city
-constexpr long kPhoneFrame = kPhase1Frames + 596;   // the approach nearly at rest
-constexpr long kPhase3Start = kPhase1Frames + kPhase2Frames + 1;
-constexpr long kTextFrame = kPhase3Start + 400;     // the first page rests at x = 318
 
 struct Rgb8 {
     int r, g, b;

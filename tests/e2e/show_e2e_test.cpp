@@ -1,5 +1,6 @@
 // The real show, run in a folder of fixtures under the X server: its phases, keys, log,
 // exit status and frames.
+#include "tests/childprocess/childprocess.h"
 #include "tests/e2e/showharness.h"
 #include "tests/e2e/showtest.h"
 
@@ -80,8 +81,8 @@ TEST_F(Show, RunsOnBuiltInPathsWithoutConfigurationWindowedThroughItsThreePhases
     process = startShow(folder, {5});
     const std::string window = showWindow(process, seconds(60));
     ASSERT_FALSE(window.empty());
-    EXPECT_NE(commandOutput("xdotool getwindowgeometry " + window).find("Geometry: 640x480"), std::string::npos);
-    EXPECT_EQ(commandOutput("xprop -id " + window + " _NET_WM_STATE").find("FULLSCREEN"), std::string::npos);
+    EXPECT_NE(childprocess::commandOutput("xdotool getwindowgeometry " + window).find("Geometry: 640x480"), std::string::npos);
+    EXPECT_EQ(childprocess::commandOutput("xprop -id " + window + " _NET_WM_STATE").find("FULLSCREEN"), std::string::npos);
     // Phases 1 and 2 end by themselves; phase 3 loops its 31-frame animation until Esc.
     ASSERT_TRUE(waitForFrames(process, folder, 21 + 11 + 80, seconds(60)));
     pressKey(window, "Escape");
@@ -152,9 +153,9 @@ TEST_F(Show, ConfigurationWithoutItsOpeningTagShowsTheErrorBoxAndExitsWith255)
     // The apostrophe of the title stands as "." in the pattern, out of the shell's way.
     std::string pattern = title;
     std::replace(pattern.begin(), pattern.end(), '\'', '.');
-    const std::string box = commandOutput("timeout 20 xdotool search --sync --name '^" + pattern + "$' | head -n 1");
+    const std::string box = childprocess::commandOutput("timeout 20 xdotool search --sync --name '^" + pattern + "$' | head -n 1");
     ASSERT_FALSE(box.empty());
-    EXPECT_EQ(commandOutput("xdotool getwindowname " + box), title + "\n");
+    EXPECT_EQ(childprocess::commandOutput("xdotool getwindowname " + box), title + "\n");
     ASSERT_FALSE(box.empty());
     const std::string boxWindow = box.substr(0, box.find('\n'));
     // The box waits for the user, before any display is opened.

@@ -304,18 +304,6 @@ FrameImage readPpmImage(const std::string& path)
     return image;
 }
 
-std::string commandOutput(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
 namespace {
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -338,10 +326,10 @@ void noteMissingWindow(const ShowProcess& show)
                             std::to_string(secondsSince(show.started)) + " s; the show is " + state + "; " +
                             std::to_string(std::count(probe.begin(), probe.end(), '\n')) + " frames swapped");
     noteIn(show.folder, "windows of DISPLAY=" + show.display + ":\n" +
-                            commandOutput("xwininfo -root -tree 2>&1 | head -n 40"));
+                            childprocess::commandOutput("xwininfo -root -tree 2>&1 | head -n 40"));
     noteIn(show.folder, "the frame probe's video record: " + fileBytes(show.folder + "/probe-info.txt"));
     noteIn(show.folder, "X servers and their sockets:\n" +
-                            commandOutput("ps -eo pid,etime,args | grep '[X]vfb'; ss -xlp 2>/dev/null | grep X11-unix"));
+                            childprocess::commandOutput("ps -eo pid,etime,args | grep '[X]vfb'; ss -xlp 2>/dev/null | grep X11-unix"));
 }
 
 }  // namespace
@@ -352,7 +340,7 @@ std::string showWindow(const ShowProcess& show, std::chrono::seconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline && !showEnded(show)) {
-        const std::string out = commandOutput("xdotool search --onlyvisible --pid " + std::to_string(show.pid) +
+        const std::string out = childprocess::commandOutput("xdotool search --onlyvisible --pid " + std::to_string(show.pid) +
                                               " 2>/dev/null | head -n 1");
         if (!out.empty()) {
             noteIn(show.folder, "window " + out.substr(0, out.find('\n')) + " found after " +

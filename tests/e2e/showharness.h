@@ -124,8 +124,6 @@ std::string showWindow(const ShowProcess& show, std::chrono::seconds limit);
 // Sends the key (an X key name such as "Escape" or "F3") to window itself, whatever has
 // the focus, so that shows running side by side on one display do not steal each other's keys.
 void pressKey(const std::string& window, const std::string& key);
-// Runs a shell command and returns its standard output.
-std::string commandOutput(const std::string& command);
 
 // ---- Reading the log ----
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "tests/platform/childprocess.h"
+#include "tests/childprocess/childprocess.h"
 #include "tests/platform/privatedisplay.h"
 
 // Included after gtest: Xlib's macros (None, Bool) would break its templates.
@@ -10,11 +10,18 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <vector>
 
 namespace {
 
+using childprocess::commandFirstLine;
+using childprocess::finishFunction;
+using childprocess::FunctionRun;
+using childprocess::running;
+using childprocess::startFunction;
 using std::chrono::milliseconds;
 
 // Sends the window manager's close request, as a title-bar close button would.
@@ -98,28 +105,28 @@ int iconTopRow(const WindowImage& image)
 // The box's window, found by its exact title; empty when it does not appear in time.
 std::string findBox(const std::string& title)
 {
-    return commandOutput("timeout 10 xdotool search --sync --name '^" + title + "$' 2>/dev/null");
+    return commandFirstLine("timeout 10 xdotool search --sync --name '^" + title + "$' 2>/dev/null");
 }
 
 TEST(ErrorBox, WithoutDisplayWritesTitleAndBodyOnOneLine)
 {
-    ChildRun run = startChild([] {
+    FunctionRun run = startFunction([] {
         unsetenv("DISPLAY");
         showErrorBox("Titre", "[OveltTools Error]");
     });
     std::string output;
-    EXPECT_EQ(finishChild(run, &output, milliseconds(5000)), 0);
+    EXPECT_EQ(finishFunction(run, &output, milliseconds(5000)), 0);
     EXPECT_EQ(output, "Titre [OveltTools Error]\n");
 }
 
 TEST(ErrorBox, FatalErrorPutsTheMessageInTheTitleAndExitsWithMinusOne)
 {
-    ChildRun run = startChild([] {
+    FunctionRun run = startFunction([] {
         unsetenv("DISPLAY");
         fatalError("Ouverture Ecran Impossible");
     });
     std::string output;
-    EXPECT_EQ(finishChild(run, &output, milliseconds(5000)), 255);
+    EXPECT_EQ(finishFunction(run, &output, milliseconds(5000)), 255);
     EXPECT_EQ(output, "Ouverture Ecran Impossible [OveltTools Error]\n");
 }
 
@@ -138,9 +145,9 @@ TEST(ErrorBox, WaitsForTheUserAndClosesOnEachWay)
         {"keypad Enter", [](const std::string& w) { std::system(("xdotool key --window " + w + " KP_Enter").c_str()); }},
         {"click on OK", [](const std::string& w) {
              const std::string geometry = "xdotool getwindowgeometry --shell " + w + " | sed -n ";
-             const int x = std::atoi(commandOutput(geometry + "'s/^WIDTH=//p'").c_str()) / 2;
+             const int x = std::atoi(commandFirstLine(geometry + "'s/^WIDTH=//p'").c_str()) / 2;
              // The button sits 20 pixels above the bottom edge and is 26 high.
-             const int y = std::atoi(commandOutput(geometry + "'s/^HEIGHT=//p'").c_str()) - 33;
+             const int y = std::atoi(commandFirstLine(geometry + "'s/^HEIGHT=//p'").c_str()) - 33;
              std::system(("xdotool mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y) +
                           " click 1").c_str());
          }},
@@ -148,14 +155,14 @@ TEST(ErrorBox, WaitsForTheUserAndClosesOnEachWay)
     };
     for (const Case& c : cases) {
         const std::string title = std::string("Boite ") + c.name;
-        ChildRun run = startChild([&] {
+        FunctionRun run = startFunction([&] {
             showErrorBox(title.c_str(), "Corps du message");
             std::printf("returned\n");
         });
         const std::string window = findBox(title);
         if (window.empty()) {
             std::string output;
-            finishChild(run, &output, milliseconds(0));
+            finishFunction(run, &output, milliseconds(0));
             ADD_FAILURE() << c.name << ": no box appeared; output: " << output;
             continue;
         }
@@ -163,10 +170,10 @@ TEST(ErrorBox, WaitsForTheUserAndClosesOnEachWay)
         std::system(("xdotool key --window " + window + " a space").c_str());
         std::system(("xdotool mousemove --window " + window + " 5 5 click 1").c_str());
         std::this_thread::sleep_for(milliseconds(200));
-        EXPECT_TRUE(childRunning(run)) << c.name;
+        EXPECT_TRUE(running(run.pid)) << c.name;
         c.close(window);
         std::string output;
-        EXPECT_EQ(finishChild(run, &output, milliseconds(5000)), 0) << c.name;
+        EXPECT_EQ(finishFunction(run, &output, milliseconds(5000)), 0) << c.name;
         EXPECT_EQ(output, "returned\n") << c.name;
     }
 }
@@ -183,12 +190,12 @@ TEST(ErrorBox, DrawsItsTitleInsideTheWindowAboveTheBody)
                                              "Ouverture Ecran Impossible"};
     std::vector<WindowImage> images;
     for (const std::string& title : titles) {
-        ChildRun run = startChild([&] { showErrorBox(title.c_str(), body.c_str()); });
+        FunctionRun run = startFunction([&] { showErrorBox(title.c_str(), body.c_str()); });
         const std::string window = findBox(title);
         ASSERT_FALSE(window.empty()) << title;
         images.push_back(settledImage(window));
         std::string output;
-        finishChild(run, &output, milliseconds(0));
+        finishFunction(run, &output, milliseconds(0));
     }
     ASSERT_FALSE(images[0].pixels.empty());
     EXPECT_TRUE(images[0] == images[2]) << "the same box draws alike";

@@ -1,4 +1,4 @@
-// Paths as on the original platform: the letter-case lookup and the opener built on it, run
+// Paths as Windows finds them: the letter-case lookup and the opener built on it, run
 // in a scratch folder that becomes the working directory.
 #include "platform/platform.h"
 

@@ -1,12 +1,15 @@
 // The SDL window: mode flags, the second open, closing, and the two fatal failures.
 #include "platform/platform.h"
-#include "tests/platform/childprocess.h"
+#include "tests/childprocess/childprocess.h"
 #include "tests/platform/privatedisplay.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using childprocess::finishFunction;
+using childprocess::FunctionRun;
+using childprocess::startFunction;
 using std::chrono::milliseconds;
 
 TEST(Video, OpensAWindowedOpenGLSurfaceAndReleasesItOnce)
@@ -14,7 +17,7 @@ TEST(Video, OpensAWindowedOpenGLSurfaceAndReleasesItOnce)
     PrivateDisplay display;
     if (!display.ready())
         GTEST_SKIP() << "needs Xvfb";
-    ChildRun run = startChild([] {
+    FunctionRun run = startFunction([] {
         SDL_Surface* first = openVideo(640, 480, 0, 0, 1);
         std::printf("%d %d %d %d\n", first->w, first->h, (first->flags & SDL_OPENGL) != 0,
                     (first->flags & SDL_FULLSCREEN) != 0);
@@ -27,7 +30,7 @@ TEST(Video, OpensAWindowedOpenGLSurfaceAndReleasesItOnce)
         SDL_Quit();
     });
     std::string output;
-    EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), 0);
+    EXPECT_EQ(finishFunction(run, &output, milliseconds(20000)), 0);
     EXPECT_EQ(output, "640 480 1 0\n320 240 1\n1\n");
 }
 
@@ -43,13 +46,13 @@ TEST(Video, CountsFlagsAsTrueOnlyWhenTheyEqualOne)
     };
     const Case cases[] = {{1, 1, "1 1\n"}, {2, 2, "0 0\n"}, {0, 1, "1 0\n"}, {1, 0, "0 1\n"}};
     for (const Case& c : cases) {
-        ChildRun run = startChild([&] {
+        FunctionRun run = startFunction([&] {
             SDL_Surface* surface = openVideo(640, 480, 0, c.fullscreen, c.opengl);
             std::printf("%d %d\n", (surface->flags & SDL_OPENGL) != 0, (surface->flags & SDL_FULLSCREEN) != 0);
             SDL_Quit();
         });
         std::string output;
-        EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), 0) << c.fullscreen << " " << c.opengl;
+        EXPECT_EQ(finishFunction(run, &output, milliseconds(20000)), 0) << c.fullscreen << " " << c.opengl;
         EXPECT_EQ(output, c.flags) << c.fullscreen << " " << c.opengl;
     }
 }
@@ -71,7 +74,7 @@ TEST(Video, NoDisplayEndsThroughTheFatalBox)
         {"a display that does not answer", ":77", nullptr, "Ouverture Ecran Impossible [OveltTools Error]\n", 255},
     };
     for (const Case& c : cases) {
-        ChildRun run = startChild([&] {
+        FunctionRun run = startFunction([&] {
             if (c.display)
                 setenv("DISPLAY", c.display, 1);
             else
@@ -84,14 +87,14 @@ TEST(Video, NoDisplayEndsThroughTheFatalBox)
             std::printf("not reached\n");
         });
         std::string output;
-        EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), c.status) << c.name;
+        EXPECT_EQ(finishFunction(run, &output, milliseconds(20000)), c.status) << c.name;
         EXPECT_EQ(output, c.output) << c.name;
     }
 }
 
 TEST(Video, AnOffScreenDriverAskedForByTheUserIsKept)
 {
-    ChildRun run = startChild([] {
+    FunctionRun run = startFunction([] {
         unsetenv("DISPLAY");
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_Surface* surface = openVideo(640, 480, 0, 0, 1);
@@ -99,7 +102,7 @@ TEST(Video, AnOffScreenDriverAskedForByTheUserIsKept)
         SDL_Quit();
     });
     std::string output;
-    EXPECT_EQ(finishChild(run, &output, milliseconds(20000)), 0);
+    EXPECT_EQ(finishFunction(run, &output, milliseconds(20000)), 0);
     EXPECT_EQ(output, "640 1\n");
 }
 

@@ -1,6 +1,6 @@
 // The recorder's command line: scripted keys land on the frame of their time, and every bad
 // argument gives a message naming what was wrong and what was expected.
-#include "show/record.h"
+#include "record/record.h"
 
 #include <SDL.h>
 

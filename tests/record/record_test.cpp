@@ -301,14 +301,14 @@ TEST(RecordMovie, IsH264AndAacOfTheRecordedLength)
     const double duration = frames / 60.0;
     EXPECT_EQ(allFiles(out.path), (std::set<std::string>{".", "..", "show.mp4"})) << "no passing files left";
 
-    const std::string probe = commandOutput(
+    const std::string probe = childprocess::commandOutput(
         "ffprobe -v error -show_entries stream=codec_type,codec_name,pix_fmt,width,height,nb_frames,sample_rate,"
         "channels,duration -of compact=p=0:nk=0 '" + out.file("show.mp4") + "' | tr '\\n' ' '");
     EXPECT_NE(probe.find("codec_name=h264|codec_type=video|width=640|height=480|pix_fmt=yuv420p"), std::string::npos)
         << probe;
     EXPECT_NE(probe.find("nb_frames=" + std::to_string(frames)), std::string::npos) << probe;
     EXPECT_NE(probe.find("codec_name=aac|codec_type=audio|sample_rate=44100|channels=2"), std::string::npos) << probe;
-    const std::string durations = commandOutput("ffprobe -v error -show_entries stream=duration -of csv=p=0 '" +
+    const std::string durations = childprocess::commandOutput("ffprobe -v error -show_entries stream=duration -of csv=p=0 '" +
                                                 out.file("show.mp4") + "' | tr '\\n' ' '");
     std::istringstream values(durations);
     double video = 0, audio = 0;

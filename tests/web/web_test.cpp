@@ -2,8 +2,7 @@
 // key to Escape (the three phases, frames against the Linux show's, F2's music), the design's
 // box as an overlay, the start on a gesture, failures said in the page, the keys and the
 // canvas's shape. driver.js plays each part and writes what it saw; the checks are here.
-#include "demo/city.h"
-#include "demo/telephone.h"
+#include "tests/demo/demoframes.h"
 #include "tests/e2e/showharness.h"
 #include "tests/music/musicfixtures.h"
 
@@ -25,11 +24,6 @@ namespace {
 // The build the tests play: the configured one, or the environment's ZELVA_WEB_BUILD.
 const std::string kWebBuild = std::getenv("ZELVA_WEB_BUILD") ? std::getenv("ZELVA_WEB_BUILD") : ZELVA_WEB_BUILD;
 
-constexpr long kPhase1Frames = demo::kCityFlightFrames + 1;
-constexpr long kPhase2Frames = demo::kApproachFrames + 1;
-constexpr long kCityFrame = kPhase1Frames - 180;
-constexpr long kPhoneFrame = kPhase1Frames + 596;
-constexpr long kTextFrame = kPhase1Frames + kPhase2Frames + 1 + 400;
 constexpr long kF2Frame = kTextFrame + 60;
 constexpr int kSampleRate = 44100;
 

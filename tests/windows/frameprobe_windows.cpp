@@ -5,6 +5,7 @@
 //   ZELVA_PROBE_DIR      folder of the saved frames, frame-N.ppm
 // Frames are read from the back buffer before the swap (wine cannot read the front buffer).
 #include "platform/platform.h"
+#include "platform/testhooks.h"
 
 #include <GL/gl.h>
 

@@ -2,9 +2,8 @@
 // on the demo (its three phases, F2, Esc, the music, frames against the Linux show's), the
 // design's box for a configuration without its opening tag, and makedemo.exe and lwinfo.exe
 // against their Linux twins.
-#include "demo/city.h"
-#include "demo/telephone.h"
 #include "tests/childprocess/childprocess.h"
+#include "tests/demo/demoframes.h"
 #include "tests/e2e/showharness.h"
 #include "tests/music/musicfixtures.h"
 #include "tests/platform/privatedisplay.h"
@@ -30,12 +29,6 @@ using std::chrono::seconds;
 
 const std::string kWindowsBuild = ZELVA_WINDOWS_BUILD;
 const std::string kWine = "/usr/lib/wine/wine64";
-
-constexpr long kPhase1Frames = demo::kCityFlightFrames + 1;
-constexpr long kPhase2Frames = demo::kApproachFrames + 1;
-constexpr long kCityFrame = kPhase1Frames - 180;
-constexpr long kPhoneFrame = kPhase1Frames + 596;
-constexpr long kTextFrame = kPhase1Frames + kPhase2Frames + 1 + 400;
 
 std::string withoutCarriageReturns(std::string text)
 {
@@ -107,7 +100,7 @@ std::string findWindow(const std::string& how, const std::string& pattern, Progr
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline && program.running()) {
-        const std::string out = commandOutput("xdotool search --onlyvisible " + how + " " + shellQuoted(pattern) +
+        const std::string out = childprocess::commandOutput("xdotool search --onlyvisible " + how + " " + shellQuoted(pattern) +
                                               " 2>/dev/null | head -n 1");
         if (!out.empty())
             return out.substr(0, out.find('\n'));
@@ -123,7 +116,7 @@ std::string findWindow(const std::string& how, const std::string& pattern, Progr
 void pressKeyIn(const std::string& window, const std::string& key)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        if (commandOutput("xdotool getwindowfocus 2>/dev/null") == window + "\n")
+        if (childprocess::commandOutput("xdotool getwindowfocus 2>/dev/null") == window + "\n")
             break;
         std::system(("xdotool mousemove --window " + window + " 20 20 click 1 >/dev/null 2>&1; xdotool windowfocus " +
                      window + " >/dev/null 2>&1").c_str());
@@ -156,7 +149,7 @@ protected:
     static void SetUpTestSuite()
     {
         unpacked = new ShowFolder();
-        zipListing = commandOutput("unzip -Z1 " + shellQuoted(kWindowsBuild + "/zelvanore-win64.zip"));
+        zipListing = childprocess::commandOutput("unzip -Z1 " + shellQuoted(kWindowsBuild + "/zelvanore-win64.zip"));
         std::system(("unzip -q -o " + shellQuoted(kWindowsBuild + "/zelvanore-win64.zip") + " -d " + shellQuoted(unpacked->path))
                         .c_str());
         disk = unpacked->path + "/zelvanore-win64";
@@ -203,7 +196,7 @@ TEST_F(WindowsPrograms, TheZipHoldsTheProgramsTheDemoAReadmeAndTheLicenses)
                                                "CFGMGR32.dll"};
     for (const char* exe : {"zelvanore.exe", "makedemo.exe", "lwinfo.exe", "zofcam.exe", "lwosample.exe"}) {
         std::istringstream imports(
-            commandOutput("x86_64-w64-mingw32-objdump -p " + shellQuoted(disk + "/" + exe) + " | sed -n 's/.*DLL Name: //p'"));
+            childprocess::commandOutput("x86_64-w64-mingw32-objdump -p " + shellQuoted(disk + "/" + exe) + " | sed -n 's/.*DLL Name: //p'"));
         int count = 0;
         for (std::string dll; std::getline(imports, dll); ++count)
             EXPECT_TRUE(windowsDlls.count(dll) || dll.rfind("api-ms-win-", 0) == 0) << exe << " imports " << dll;
@@ -229,10 +222,10 @@ TEST_F(WindowsPrograms, MakedemoWritesTheSameBytesAsOnLinux)
     runNative(work.path, {MAKEDEMO_BINARY, "linux"}, &linuxStatus);
     ASSERT_EQ(windowsStatus, 0);
     ASSERT_EQ(linuxStatus, 0);
-    const std::string listing = commandOutput("cd " + shellQuoted(work.path + "/linux") + " && find . -type f | sort");
+    const std::string listing = childprocess::commandOutput("cd " + shellQuoted(work.path + "/linux") + " && find . -type f | sort");
     EXPECT_GT(std::count(listing.begin(), listing.end(), '\n'), 20) << listing;
-    EXPECT_EQ(commandOutput("cd " + shellQuoted(work.path + "/windows") + " && find . -type f | sort"), listing);
-    EXPECT_EQ(commandOutput("diff -r -q " + shellQuoted(work.path + "/windows") + " " + shellQuoted(work.path + "/linux")), "");
+    EXPECT_EQ(childprocess::commandOutput("cd " + shellQuoted(work.path + "/windows") + " && find . -type f | sort"), listing);
+    EXPECT_EQ(childprocess::commandOutput("diff -r -q " + shellQuoted(work.path + "/windows") + " " + shellQuoted(work.path + "/linux")), "");
 }
 
 TEST_F(WindowsPrograms, LwinfoPrintsTheSameTextAsOnLinux)

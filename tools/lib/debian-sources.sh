@@ -142,6 +142,41 @@ build_libopenmpt() {
   keep_license libopenmpt "$work/libopenmpt/src/LICENSE"
 }
 
+# GLU as on Linux (the system's own builds other mipmaps, and the show's distant textures would
+# differ), its GL calls fitted to the system by the header given, which goes into each of its C files;
+# GL_LIBS as given. Its license stands at the head of each source file.
+build_glu_with_fit() {
+  local fit=$1 gl_libs=$2
+  fetch_source libglu "$work/libglu"
+  autotools_build libglu GL_CFLAGS=" " GL_LIBS="$gl_libs" CFLAGS="-O2 -include $fit"
+  sed -n '1,/\*\//p' "$work/libglu/src/src/libutil/mipmap.c" >"$work/libglu/LICENSE"
+  keep_license GLU "$work/libglu/LICENSE"
+}
+
+# The short hash of a file that a library is built with, for its cache key: a change to it is a new build.
+file_version() {
+  sha1sum "$1" | cut -c1-10
+}
+
+# Configures the project afresh into the folder given and builds it (the targets given after "--",
+# or all), its configure log in that folder; cmake runs under the words of cmake_wrapper (e.g.
+# emcmake), if any. Configured afresh: the libraries' places are cached by CMake and change with
+# their versions.
+cmake_wrapper=()
+build_project_into() {
+  local dir=$1 t0=$SECONDS settings=() targets=() target
+  shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do settings+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  for target in "$@"; do targets+=(--target "$target"); done
+  rm -f "$dir/CMakeCache.txt"
+  mkdir -p "$dir"
+  "${cmake_wrapper[@]}" cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=Release "${settings[@]}" \
+    >"$dir/cmake-configure.log" 2>&1 || { tail -n 40 "$dir/cmake-configure.log"; exit 1; }
+  cmake --build "$dir" -j"$jobs" "${targets[@]}"
+  log "project: $((SECONDS - t0)) s"
+}
+
 # License texts of everything linked into the programs, kept with the libraries as each is built.
 keep_license() {
   mkdir -p "$prefix/licenses"

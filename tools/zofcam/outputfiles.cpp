@@ -11,34 +11,11 @@
 
 namespace zofcam {
 
-namespace {
-
-std::string systemError(const std::string& what, const std::string& path)
-{
-    return "cannot " + what + " " + path + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 bool readWholeFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        error = systemError("open", path);
+        error = systemError("cannot open " + path);
         return false;
     }
     text.clear();
@@ -70,10 +47,10 @@ bool writeTemporary(const std::string& target, const std::string& bytes, Pending
     std::string pattern = target + ".zofcam-XXXXXX";
     int fd = createTemporaryFile(pattern);
     if (fd < 0) {
-        error = systemError("write", target);
+        error = systemError("cannot write " + target);
         return false;
     }
-    bool written = writeAll(fd, bytes);
+    bool written = writeAll(fd, bytes.data(), bytes.size());
     int savedErrno = errno;
     if (close(fd) != 0 && written) {
         written = false;
@@ -82,7 +59,7 @@ bool writeTemporary(const std::string& target, const std::string& bytes, Pending
     if (!written) {
         unlink(pattern.c_str());
         errno = savedErrno;
-        error = systemError("write", target);
+        error = systemError("cannot write " + target);
         return false;
     }
     pending = {pattern, target};
@@ -92,7 +69,7 @@ bool writeTemporary(const std::string& target, const std::string& bytes, Pending
 bool commitFile(PendingFile& pending, std::string& error)
 {
     if (!replaceFile(pending.temporary.c_str(), pending.target.c_str())) {
-        error = systemError("write", pending.target);
+        error = systemError("cannot write " + pending.target);
         discardFile(pending);
         return false;
     }

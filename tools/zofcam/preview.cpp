@@ -16,17 +16,11 @@ namespace zofcam {
 namespace {
 
 // The back buffer, rows from the top.
-std::vector<std::uint8_t> readBackBuffer()
+std::vector<std::uint8_t> backBufferRows()
 {
-    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(kWindowWidth) * kWindowHeight * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWindowWidth, kWindowHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    std::vector<std::uint8_t> rgb(bottomUp.size());
-    std::size_t row = static_cast<std::size_t>(kWindowWidth) * 3;
-    for (int y = 0; y < kWindowHeight; ++y)
-        std::copy_n(&bottomUp[(kWindowHeight - 1 - y) * row], row, &rgb[y * row]);
+    const std::size_t bytes = static_cast<std::size_t>(kWindowWidth) * kWindowHeight * 3;
+    std::vector<std::uint8_t> bottomUp(bytes), rgb(bytes);
+    readBackBuffer(kWindowWidth, kWindowHeight, bottomUp.data(), rgb.data());
     return rgb;
 }
 
@@ -60,7 +54,7 @@ bool renderPreview(const std::string& objectPath, const std::string& zofPath, bo
     player.advance();
     scene->render();
     glFinish();
-    frame.rgb = readBackBuffer();
+    frame.rgb = backBufferRows();
     frame.objectsDrawn = 0;
     for (int i = 0; i < scene->objectCount; ++i)
         frame.objectsDrawn += scene->objects[i]->hasGeometry;

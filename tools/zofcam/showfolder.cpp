@@ -3,17 +3,11 @@
 #include "tools/zofcam/zofcam.h"
 
 #include "platform/platform.h"
-#include "show/show.h"
+#include "show/config.h"
 
 #include <cstdio>
 
 namespace zofcam {
-
-namespace {
-
-constexpr char kConfigPath[] = "IMAGES/config-zelvanore.txt";
-
-}  // namespace
 
 ShowFolderSurfaces showFolderSurfaces()
 {

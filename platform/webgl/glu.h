@@ -1,4 +1,5 @@
-/* Included into every C file of GLU when it is built for the browser (tools/build-web.sh). */
+/* GLU's GL calls fitted to WebGL: included into every C file of GLU when tools/build-web.sh builds
+   it for the browser. */
 #include <GL/gl.h>
 
 /* WebGL lacks GL 1.1's pixel-store modes but the alignment: GLU reads them as their defaults (0)

@@ -3,7 +3,7 @@
 // layer splits quads and polygons into triangles of its own, so pixels on a shared edge may
 // differ by rounding: almost none may differ by more than a few levels).
 #define ZELVA_LIST_LAYER_BY_OWN_NAMES  // the GL and the layer side by side
-#include "engine/displaylistlayer.h"
+#include "platform/webgl/listlayer.h"
 #include "tests/engine/testsupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // while frames are recorded or while ffmpeg finishes: the handler removes what the recording
 // wrote, ends the encoder and leaves at once. What it needs is kept in fixed storage, filled
 // by the outputs as they go, and the handler uses only calls allowed in a signal handler.
-#include "show/record.h"
+#include "record/record.h"
 
 #include "platform/platform.h"
 
@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr char kProgram[] = "zelvanore-record";
 constexpr int kRemovableSlots = 8;
 constexpr int kChildSlots = 3;  // the two encoders, or the run that joins their streams
 
@@ -164,7 +163,7 @@ void endRecorderNow(const char* message)
             unlink(path);
     }
     clearTerminalLine();
-    writeError(kProgram);
+    writeError(kRecorderName);
     writeError(": ");
     writeError(message);
     writeError("\n");

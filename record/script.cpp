@@ -1,7 +1,7 @@
 // What the script of keys will do to the recording, said before the frames concerned are
 // recorded: keys that come after its length, and keys that are never pressed because an
 // earlier one ends the show in phase 1 or 2, where any key does.
-#include "show/record.h"
+#include "record/record.h"
 
 #include <cstdio>
 

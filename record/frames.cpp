@@ -1,6 +1,6 @@
 // The recorder's folder output: frame-000001.png onwards and audio.wav (44,100 Hz, 16-bit
 // stereo PCM). Every file is written under a passing name and renamed once complete.
-#include "show/record.h"
+#include "record/record.h"
 
 #include <png.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
-// GL calls in the forms WebGL lacks (see webgl.h).
-#include "platform/webgl.h"
+// GL calls in the forms WebGL lacks (see readpixels.h).
+#include "platform/webgl/readpixels.h"
 
 #include <cstddef>
 #include <cstring>

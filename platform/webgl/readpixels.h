@@ -1,5 +1,4 @@
-// GL calls in the forms WebGL lacks, for the browser build: the build includes this header in
-// every engine source there (and nowhere else).
+// GL calls in the forms WebGL lacks, for the browser build's engine (through engine/gl.h).
 #pragma once
 
 #include <GL/gl.h>

@@ -1,10 +1,12 @@
 // The display-list layer (see displaylistlayer.h): lists recorded as calls and triangle arrays,
 // replayed through the GL's vertex arrays.
 #define ZELVA_LIST_LAYER_BY_OWN_NAMES
-#include "engine/displaylistlayer.h"
+#include "platform/webgl/listlayer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -30,12 +32,16 @@ struct TriangleBlock {
 struct StateCall {
     enum Kind {
         Enable, Disable, BindTexture, BlendFunc, AlphaFunc, DepthMask, CullFace, FrontFace, Materialfv, Lightfv,
-        LightModelfv, Translate, PushMatrix, PopMatrix, LoadIdentity, LoadMatrix, CallList, Colour
+        LightModelfv, Translate, PushMatrix, PopMatrix, LoadIdentity, LoadMatrix, CallList, Colour, Rotate,
+        MatrixMode, Ortho, ShadeModel, TexParameter, Perspective, LookAt, Build2DMipmaps
     };
-    Kind kind;
+    Kind kind = Enable;
     GLenum a = 0;
     GLenum b = 0;
+    GLint c = 0;
     std::array<GLfloat, 16> values{};
+    std::array<GLdouble, 9> doubles{};  // GLU's and glOrtho's arguments, kept as given
+    std::vector<GLubyte> pixels;        // a texture image, copied as the GL's own lists copy it
 };
 
 // A list's content in order: a call, or a block (index into blocks).
@@ -86,7 +92,8 @@ void record(const StateCall& call)
 
 StateCall callOf(StateCall::Kind kind, GLenum a = 0, GLenum b = 0)
 {
-    StateCall call{kind};
+    StateCall call;
+    call.kind = kind;
     call.a = a;
     call.b = b;
     return call;
@@ -98,6 +105,27 @@ StateCall callWithValues(StateCall::Kind kind, GLenum a, GLenum b, const GLfloat
     for (int i = 0; i < count && i < 16; ++i)
         call.values[i] = values[i];
     return call;
+}
+
+StateCall callWithDoubles(StateCall::Kind kind, std::initializer_list<GLdouble> doubles)
+{
+    StateCall call = callOf(kind);
+    std::copy(doubles.begin(), doubles.end(), call.doubles.begin());
+    return call;
+}
+
+// The bytes of an image of width x height as the GL reads it from client memory: its rows padded
+// to GL_UNPACK_ALIGNMENT.
+std::size_t imageBytes(GLsizei width, GLsizei height, GLenum format, GLenum type)
+{
+    const std::size_t components = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : format == GL_LUMINANCE_ALPHA ? 2 : 1;
+    const std::size_t size = type == GL_UNSIGNED_BYTE || type == GL_BYTE ? 1
+                           : type == GL_UNSIGNED_SHORT || type == GL_SHORT ? 2 : 4;
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    const std::size_t row = static_cast<std::size_t>(width) * components * size;
+    const std::size_t align = alignment > 1 ? static_cast<std::size_t>(alignment) : 1;
+    return (row + align - 1) / align * align * static_cast<std::size_t>(height);
 }
 
 // How many values a material or light parameter carries.
@@ -180,6 +208,7 @@ void replay(GLuint name);
 void perform(const StateCall& call)
 {
     const GLfloat* v = call.values.data();
+    const GLdouble* d = call.doubles.data();
     switch (call.kind) {
     case StateCall::Enable: glEnable(call.a); break;
     case StateCall::Disable: glDisable(call.a); break;
@@ -199,6 +228,17 @@ void perform(const StateCall& call)
     case StateCall::LoadMatrix: glLoadMatrixf(v); break;
     case StateCall::CallList: replay(call.a); break;
     case StateCall::Colour: glColor4f(v[0], v[1], v[2], v[3]); break;
+    case StateCall::Rotate: glRotatef(v[0], v[1], v[2], v[3]); break;
+    case StateCall::MatrixMode: glMatrixMode(call.a); break;
+    case StateCall::Ortho: glOrtho(d[0], d[1], d[2], d[3], d[4], d[5]); break;
+    case StateCall::ShadeModel: glShadeModel(call.a); break;
+    case StateCall::TexParameter: glTexParameteri(call.a, call.b, call.c); break;
+    case StateCall::Perspective: gluPerspective(d[0], d[1], d[2], d[3]); break;
+    case StateCall::LookAt: gluLookAt(d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8]); break;
+    case StateCall::Build2DMipmaps:
+        gluBuild2DMipmaps(call.a, call.c, static_cast<GLsizei>(d[0]), static_cast<GLsizei>(d[1]), call.b,
+                          static_cast<GLenum>(d[2]), call.pixels.data());
+        break;
     }
 }
 
@@ -496,4 +536,60 @@ void layerLoadIdentity()
 void layerLoadMatrixf(const GLfloat* matrix)
 {
     stateCall(callWithValues(StateCall::LoadMatrix, 0, 0, matrix, 16));
+}
+
+void layerRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
+{
+    const GLfloat values[4] = {angle, x, y, z};
+    stateCall(callWithValues(StateCall::Rotate, 0, 0, values, 4));
+}
+
+void layerMatrixMode(GLenum mode)
+{
+    stateCall(callOf(StateCall::MatrixMode, mode));
+}
+
+void layerOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar)
+{
+    stateCall(callWithDoubles(StateCall::Ortho, {left, right, bottom, top, zNear, zFar}));
+}
+
+void layerShadeModel(GLenum mode)
+{
+    stateCall(callOf(StateCall::ShadeModel, mode));
+}
+
+void layerTexParameteri(GLenum target, GLenum name, GLint value)
+{
+    StateCall call = callOf(StateCall::TexParameter, target, name);
+    call.c = value;
+    stateCall(call);
+}
+
+void layerPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
+{
+    stateCall(callWithDoubles(StateCall::Perspective, {fovy, aspect, zNear, zFar}));
+}
+
+void layerLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centreX, GLdouble centreY, GLdouble centreZ,
+                 GLdouble upX, GLdouble upY, GLdouble upZ)
+{
+    stateCall(callWithDoubles(StateCall::LookAt, {eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ}));
+}
+
+// Outside a list the image goes to GLU at once (and its result back); inside one the list keeps a
+// copy of the pixels and builds the mipmaps each time it is called.
+GLint layerBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                          const void* pixels)
+{
+    if (!isRecording() || width <= 0 || height <= 0 || !pixels)
+        return gluBuild2DMipmaps(target, components, width, height, format, type, pixels);
+    StateCall call = callWithDoubles(StateCall::Build2DMipmaps, {GLdouble(width), GLdouble(height), GLdouble(type)});
+    call.a = target;
+    call.b = format;
+    call.c = components;
+    const auto* bytes = static_cast<const GLubyte*>(pixels);
+    call.pixels.assign(bytes, bytes + imageBytes(width, height, format, type));
+    stateCall(call);
+    return 0;
 }

@@ -2,6 +2,7 @@
 // written to an MP4 through ffmpeg or to PNG frames and a WAV file. Private to its files.
 #pragma once
 
+#include "platform/platform.h"
 #include "show/show.h"
 
 #include <signal.h>
@@ -12,6 +13,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+// The program's name, as its messages begin.
+constexpr char kRecorderName[] = "zelvanore-record";
 
 constexpr int kRecordFrameRate = 60;
 constexpr int kRecordSampleRate = 44100;
@@ -52,14 +56,7 @@ const char* recordUsage();
 
 // ---- Outputs ----
 
-// Writes size bytes of data to fd, going on after an interruption by a signal; false when the
-// other end takes no more.
-bool writeAll(int fd, const void* data, size_t size);
-
-// what, then the system's reason for the last failed call (errno): "what: reason".
-std::string systemError(const std::string& what);
-
-// Frames on their way into the encoder's pipe (show/recordpipe.cpp).
+// Frames on their way into the encoder's pipe (record/pipe.cpp).
 struct FramePipe;
 // Starts the thread that writes frames of kRecordFrameBytes to fd, which it then owns.
 FramePipe* startFramePipe(int fd);

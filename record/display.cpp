@@ -1,6 +1,6 @@
 // Where the recorder draws: SDL's off-screen video driver when it gives an OpenGL context
 // there (no window on the user's screen, no display needed), SDL's ordinary driver otherwise.
-#include "show/record.h"
+#include "record/record.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // The recorder's command line: options, the scripted key list and the usage text.
-#include "show/record.h"
+#include "record/record.h"
 
 #include <SDL.h>
 

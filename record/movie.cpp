@@ -2,7 +2,7 @@
 // the frames it reads from a pipe (H.264, yuv420p) and another the music (AAC); a last run joins
 // both streams by copying them. Everything is written beside the output and renamed to its name
 // only once complete.
-#include "show/record.h"
+#include "record/record.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
-// Paths as on the original platform: a path that does not exist as written is looked up
-// without regard to letter case, one component at a time, as Windows would find it.
+// Paths as Windows finds them: a path that does not exist as written is looked up without regard
+// to letter case, one component at a time.
 #include "platform/platform.h"
 
 #include <cerrno>

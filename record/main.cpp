@@ -1,7 +1,7 @@
 // Entry routine of the recorder `zelvanore-record`: reads its command line, opens its outputs,
 // plays the show's sequence on the recording driver and completes (or removes) what it wrote.
 // Errors are one line on standard error and exit status 1.
-#include "show/record.h"
+#include "record/record.h"
 #include "tools/commandline/commandline.h"
 
 #include "platform/platform.h"
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr char kProgram[] = "zelvanore-record";
 constexpr char kNoFfmpeg[] =
     "ffmpeg is needed to write an MP4 and was not found; install Debian's ffmpeg package "
     "(apt install ffmpeg), or write PNG frames and audio.wav with --frames DIR";
@@ -32,7 +31,7 @@ int fail(const std::string& message)
 {
     abandonOutputs();
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    std::fprintf(stderr, "%s: %s\n", kRecorderName, message.c_str());
     return 1;
 }
 
@@ -96,7 +95,7 @@ std::string record(Recording* recording)
 void reportRecording(const Recording& recording)
 {
     const long frames = recordedFrames(recording);
-    std::printf("%s: %ld frames (%.2f s) written to", kProgram, frames, double(frames) / kRecordFrameRate);
+    std::printf("%s: %ld frames (%.2f s) written to", kRecorderName, frames, double(frames) / kRecordFrameRate);
     if (recording.movie)
         std::printf(" %s", recording.options.moviePath.c_str());
     if (recording.folder)
@@ -112,12 +111,12 @@ int main(int argc, char* argv[])
     std::string error;
     if (!parseRecordOptions(argc, argv, &recording.options, &error)) {
         if (recording.options.unknownOption)
-            return commandline::usageError(kProgram, error, recordUsage());
+            return commandline::usageError(kRecorderName, error, recordUsage());
         return fail(error);
     }
     if (recording.options.helpWanted || recording.options.versionWanted)
         return commandline::answer(recording.options.versionWanted ? commandline::Request::Version : commandline::Request::Help,
-                                   kProgram, recordUsage());
+                                   kRecorderName, recordUsage());
     if (!recording.options.moviePath.empty() && !ffmpegAvailable())
         return fail(kNoFfmpeg);
     // SDL keeps a handler it finds in place instead of installing its own.

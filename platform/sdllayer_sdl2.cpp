@@ -1,6 +1,7 @@
 // SDL 1.2's video calls over SDL2: one window with its OpenGL context and a display surface
 // that stands for it. Built only where the system's SDL is SDL2 (see sdl.h).
 #include "platform/sdl.h"
+#include "platform/testhooks.h"
 
 #include <cstring>
 #include <string>

@@ -2,8 +2,9 @@
 // list calls, and every call that may stand inside a list, are taken by this layer. A list keeps
 // its state changes as calls and its begin/end blocks as triangle arrays; calling it replays
 // them. Blocks drawn outside lists go through the same arrays (the emulation draws no polygons,
-// and no attribute set once for several vertices). The build includes this header in every
-// engine source where it is wanted; elsewhere the GL's own lists are called.
+// and no attribute set once for several vertices). engine/gl.h includes it in the browser build
+// (with poison.h, which stops every call the layer does not take); elsewhere the GL's own lists
+// are called.
 #pragma once
 
 #include <GL/gl.h>
@@ -43,6 +44,16 @@ void layerPushMatrix();
 void layerPopMatrix();
 void layerLoadIdentity();
 void layerLoadMatrixf(const GLfloat* matrix);
+void layerRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
+void layerMatrixMode(GLenum mode);
+void layerOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar);
+void layerShadeModel(GLenum mode);
+void layerTexParameteri(GLenum target, GLenum name, GLint value);
+void layerPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
+void layerLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centreX, GLdouble centreY, GLdouble centreZ,
+                 GLdouble upX, GLdouble upY, GLdouble upZ);
+GLint layerBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                          const void* pixels);
 
 // The GL's names stand for the layer's, unless the includer calls both by their own names.
 #ifndef ZELVA_LIST_LAYER_BY_OWN_NAMES
@@ -83,4 +94,12 @@ void layerLoadMatrixf(const GLfloat* matrix);
 #define glPopMatrix layerPopMatrix
 #define glLoadIdentity layerLoadIdentity
 #define glLoadMatrixf layerLoadMatrixf
+#define glRotatef layerRotatef
+#define glMatrixMode layerMatrixMode
+#define glOrtho layerOrtho
+#define glShadeModel layerShadeModel
+#define glTexParameteri layerTexParameteri
+#define gluPerspective layerPerspective
+#define gluLookAt layerLookAt
+#define gluBuild2DMipmaps layerBuild2DMipmaps
 #endif

@@ -1,6 +1,6 @@
 // The progress line of a recording on a terminal: frames done, the share of the recording,
 // the speed as a multiple of real time and the time left. Off a terminal nothing is shown.
-#include "show/record.h"
+#include "record/record.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr char kProgram[] = "zelvanore-record";
 // Often enough to look alive, rarely enough to cost nothing.
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
@@ -22,10 +21,10 @@ std::string progressText(const Recording& recording, double elapsed)
     const long total = recording.expectedFrames;
     if (total > 0 && speed > 0) {
         const long left = static_cast<long>((double(total - done) / kRecordFrameRate) / speed + 0.5);
-        std::snprintf(text, sizeof text, "%s: %ld/%ld frames, %d%%, %.1fx real time, %ld:%02ld left", kProgram, done,
+        std::snprintf(text, sizeof text, "%s: %ld/%ld frames, %d%%, %.1fx real time, %ld:%02ld left", kRecorderName, done,
                       total, int(100 * done / total), speed, left / 60, left % 60);
     } else {
-        std::snprintf(text, sizeof text, "%s: %ld frames, %.1fx real time", kProgram, done, speed);
+        std::snprintf(text, sizeof text, "%s: %ld frames, %.1fx real time", kRecorderName, done, speed);
     }
     return text;
 }
@@ -66,6 +65,6 @@ void clearProgress(Recording* recording)
 void sayOnStderr(Recording* recording, const std::string& text)
 {
     clearProgress(recording);
-    std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
+    std::fprintf(stderr, "%s: %s\n", kRecorderName, text.c_str());
     std::fflush(stderr);
 }

@@ -1,7 +1,7 @@
 // The frames' way to the encoder: a thread of its own writes them into ffmpeg's pipe, with room
 // for a few frames, so that the show draws the next frame while ffmpeg still takes the last one
 // (written from the drawing thread, each frame waited for ffmpeg to read nearly all of it).
-#include "show/record.h"
+#include "record/record.h"
 
 #include <unistd.h>
 
@@ -18,26 +18,6 @@ namespace {
 constexpr size_t kQueuedFrames = 4;
 
 }  // namespace
-
-bool writeAll(int fd, const void* data, size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-std::string systemError(const std::string& what)
-{
-    return what + ": " + std::strerror(errno);
-}
 
 struct FramePipe {
     int fd = -1;

@@ -2,12 +2,11 @@
 // waits; each drawn frame is read back from the GL frame buffer, the scripted keys of its time
 // are pressed, and then exactly one frame's worth of music is rendered, so that a module chosen
 // by a key starts on the audio of the very frame the key was pressed in.
-#include "show/record.h"
+#include "record/record.h"
 
 #include "platform/platform.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
 
 #include <climits>
 #include <cstring>
@@ -42,17 +41,10 @@ void enterRecordedPhase(void* context, ShowPhase phase, long phaseFrames)
 
 void beginRecordedFrame(void*, int) {}
 
-// The back buffer as the frame leaves it, top row first, read the way the screen grab reads it.
+// The back buffer as the frame leaves it, top row first.
 void readFrame(Recording& recording)
 {
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kRecordWidth, kRecordHeight, GL_RGB, GL_UNSIGNED_BYTE, recording.readBack.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    const size_t rowBytes = size_t(kRecordWidth) * 3;
-    for (int y = 0; y < kRecordHeight; ++y)
-        std::memcpy(&recording.pixels[y * rowBytes], &recording.readBack[(kRecordHeight - 1 - y) * rowBytes], rowBytes);
+    readBackBuffer(kRecordWidth, kRecordHeight, recording.readBack.data(), recording.pixels.data());
 }
 
 void presentRecordedFrame(void* context)
