@@ -1,12 +1,12 @@
 // LightWave envelopes: the value of one channel at a time, from its keys, the shape of each
 // span (TCB, Hermite, Bezier, linear, stepped, 2-D Bezier) and the behaviours before the first
 // and after the last key.
-#include "tools/zofcam/zofcam.h"
+#include "engine/lightwavescene.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace zofcam {
+namespace lws {
 
 namespace {
 
@@ -146,8 +146,11 @@ double spanValue(const Keys& keys, std::size_t i, double t)
     const EnvelopeKey& a = keys[i];
     const EnvelopeKey& b = keys[i + 1];
     double span = b.time - a.time;
-    if (!(span > 0))
+    // The keys' own values at their times, exactly: no rounding of a curve or a bisection.
+    if (!(span > 0) || t >= b.time)
         return b.value;
+    if (t <= a.time)
+        return a.value;
     double s = std::clamp((t - a.time) / span, 0.0, 1.0);
     switch (b.shape) {
     case kShapeLinear:
@@ -207,6 +210,13 @@ double valueInside(const Keys& keys, double t)
 
 }  // namespace
 
+Envelope constantEnvelope(double value)
+{
+    Envelope envelope;
+    envelope.keys.push_back({0.0, value, kShapeTcb, {0, 0, 0, 0, 0, 0}});
+    return envelope;
+}
+
 double evaluateEnvelope(const Envelope& envelope, double t)
 {
     const Keys& keys = envelope.keys;
@@ -248,4 +258,4 @@ double evaluateEnvelope(const Envelope& envelope, double t)
     return valueInside(keys, first.time + local) + offset;
 }
 
-}  // namespace zofcam
+}  // namespace lws
