@@ -36,6 +36,7 @@ struct ReadState {
     std::vector<FrameTimed> frameTimed;
     int itemsLeftOut = 0;
     int warningsLeftOut = 0;
+    bool gradientColours = false;  // a zenith, sky, ground or nadir colour was given
 };
 
 bool modernFile(const ReadState& state)
@@ -365,14 +366,14 @@ bool readWorldKeyword(ReadState& state, Cursor& c, const std::string& word, bool
         state.current = current;
     } else if (word == "BackdropColor")
         readColour(state, c, word, world.backdropColor);
-    else if (word == "ZenithColor")
-        readColour(state, c, word, world.zenithColor);
-    else if (word == "SkyColor")
-        readColour(state, c, word, world.skyColor);
-    else if (word == "GroundColor")
-        readColour(state, c, word, world.groundColor);
-    else if (word == "NadirColor")
-        readColour(state, c, word, world.nadirColor);
+    else if (word == "ZenithColor" || word == "SkyColor" || word == "GroundColor" || word == "NadirColor") {
+        double(&colour)[3] = word == "ZenithColor" ? world.zenithColor
+                             : word == "SkyColor"  ? world.skyColor
+                             : word == "GroundColor" ? world.groundColor
+                                                     : world.nadirColor;
+        readColour(state, c, word, colour);
+        state.gradientColours = true;
+    }
     else if (word == "SolidBackdrop") {
         if (readSetting(state, c, word, 1, &solid))
             world.solidBackdrop = solid != 0;
@@ -442,9 +443,10 @@ void finish(ReadState& state)
     LightWaveScene& scene = state.scene;
     for (const FrameTimed& slot : state.frameTimed)
         framesToSeconds(frameTimedEnvelope(scene, slot), scene.framesPerSecond);
+    scene.world.gradientBackdrop = !scene.world.solidBackdrop && state.gradientColours;
     if (state.itemsLeftOut > 0)
-        warn(state, -1, "the scene has " + std::to_string(state.itemsLeftOut) + " items beyond the " +
-                            std::to_string(kMostItems) + " kept; they are left out");
+        warn(state, -1, "only the first " + std::to_string(kMostItems) + " items are kept; " +
+                            std::to_string(state.itemsLeftOut) + " more are left out");
     linkItems(scene, state.links);
     if (scene.warnings.size() > kMostWarnings) {
         state.warningsLeftOut += static_cast<int>(scene.warnings.size() - kMostWarnings);
@@ -492,7 +494,7 @@ bool readLightWaveScene(const std::string& text, LightWaveScene& scene, std::str
         return false;
     }
     readVersion(c, scene);
-    ReadState state{scene, -1, {}, {}, 0, 0};
+    ReadState state{scene, -1, {}, {}, 0, 0, false};
     while (nextWord(c, word)) {
         const std::size_t afterKeyword = c.at;
         const int line = c.line;
