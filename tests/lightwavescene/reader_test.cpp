@@ -15,14 +15,6 @@ using namespace lws;
 
 constexpr double kRadians = 3.14159265358979323846 / 180.0;
 
-LightWaveScene read(const std::string& text)
-{
-    LightWaveScene scene;
-    std::string error;
-    EXPECT_TRUE(readLightWaveScene(text, scene, error)) << error;
-    return scene;
-}
-
 std::vector<std::string> warningTexts(const LightWaveScene& scene)
 {
     std::vector<std::string> texts;
@@ -40,7 +32,7 @@ void expectColour(const double (&colour)[3], double r, double g, double b, const
 
 TEST(SceneReader, TakesTheRateAndTheRangeAndTheSpanFromTheRenderRangeThenThePreviewThenTheKeys)
 {
-    LightWaveScene scene = read("LWSC\n3\nFirstFrame 12\nLastFrame 72\nPreviewFirstFrame 0\nPreviewLastFrame 48\n"
+    LightWaveScene scene = readScene("LWSC\n3\nFirstFrame 12\nLastFrame 72\nPreviewFirstFrame 0\nPreviewLastFrame 48\n"
                                 "FramesPerSecond 24\n");
     EXPECT_EQ(scene.version, 3);
     EXPECT_EQ(scene.framesPerSecond, 24);
@@ -53,13 +45,13 @@ TEST(SceneReader, TakesTheRateAndTheRangeAndTheSpanFromTheRenderRangeThenThePrev
     EXPECT_DOUBLE_EQ(start, 0.5);
     EXPECT_DOUBLE_EQ(end, 3);
 
-    scene = read("LWSC\n3\nPreviewFirstFrame 15\nPreviewLastFrame 45\n");
+    scene = readScene("LWSC\n3\nPreviewFirstFrame 15\nPreviewLastFrame 45\n");
     EXPECT_EQ(scene.framesPerSecond, 30);
     sceneTimeSpan(scene, start, end);
     EXPECT_DOUBLE_EQ(start, 0.5);
     EXPECT_DOUBLE_EQ(end, 1.5);
 
-    scene = read("LWSC\n3\nAddNullObject N\nObjectMotion\n" + envelopesMotion({Channel{{{0, 0}, {1, 2.5}}}}));
+    scene = readScene("LWSC\n3\nAddNullObject N\nObjectMotion\n" + envelopesMotion({Channel{{{0, 0}, {1, 2.5}}}}));
     sceneTimeSpan(scene, start, end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 2.5);
@@ -67,14 +59,14 @@ TEST(SceneReader, TakesTheRateAndTheRangeAndTheSpanFromTheRenderRangeThenThePrev
 
 TEST(SceneReader, ListsEveryItemInFileOrderWithItsKindNameAndLayer)
 {
-    LightWaveScene six = read("LWSC\n3\n\n"
+    LightWaveScene six = readScene("LWSC\n3\n\n"
                               "LoadObjectLayer 1 10000000 Objects/house.lwo\n"
                               "LoadObjectLayer 2 10000001 Objects/house.lwo\n"
                               "LoadObjectLayer 1 Objects/early six.lwo\n"
                               "AddNullObject 10000003 Hinge\n"
                               "AddLight 20000000\nLightName Sun\n"
                               "AddCamera 30000000\nCameraName Eye\n");
-    LightWaveScene five = read("LWSC\n1\n\nLoadObject Objects/a b.lwo\nAddNullObject Null\nAddLight\nLightName Lamp\n"
+    LightWaveScene five = readScene("LWSC\n1\n\nLoadObject Objects/a b.lwo\nAddNullObject Null\nAddLight\nLightName Lamp\n"
                                "ShowCamera 1 2\n");
     struct Expected {
         ItemKind kind;
@@ -109,11 +101,11 @@ TEST(SceneReader, ListsEveryItemInFileOrderWithItsKindNameAndLayer)
 // 0.610865 in 6.x's radians; and a 5.x motion with its frames.
 TEST(SceneReader, HoldsEveryLayoutInSecondsAndRadians)
 {
-    LightWaveScene fiveSix = read("LWSC\n2\nAddLight\nLightMotion (unnamed)\n  6\n"
+    LightWaveScene fiveSix = readScene("LWSC\n2\nAddLight\nLightMotion (unnamed)\n  6\n"
                                   "  1\n  -2 0 2 0 0 0\n  1\n  2 0 2 0 0 0\n  1\n  -2 0 2 0 0 0\n"
                                   "  1\n  45 0 2 0 0 0\n  1\n  35 0 2 0 0 0\n  1\n  0 0 2 0 0 0\n"
                                   "Pre/PostBehavior 1 1 1 1 1 1 1 1 1 1 1 1\n");
-    LightWaveScene six = read("LWSC\n3\nAddLight 20000000\nLightMotion\n" +
+    LightWaveScene six = readScene("LWSC\n3\nAddLight 20000000\nLightMotion\n" +
                               envelopesMotion({{{{-2, 0}}}, {{{2, 0}}}, {{{-2, 0}}}, {{{0.785398, 0}}}, {{{0.610865, 0}}},
                                                {{{0, 0}}}}));
     for (const LightWaveScene* scene : {&fiveSix, &six}) {
@@ -125,7 +117,7 @@ TEST(SceneReader, HoldsEveryLayoutInSecondsAndRadians)
     }
 
     // 5.x keys count frames at the file's rate, wherever its FramesPerSecond line stands.
-    LightWaveScene five = read("LWSC\n1\nLoadObject a.lwo\nObjectMotion (unnamed)\n" +
+    LightWaveScene five = readScene("LWSC\n1\nLoadObject a.lwo\nObjectMotion (unnamed)\n" +
                                frameKeysMotion({{{0, 0, 0, 0, 0, 0, 1, 1, 1}, 0, 1}, {{5, 0, 0, 90, 0, 0, 2, 1, 1}, 50, 1}}) +
                                "FramesPerSecond 25\n");
     ItemPose pose = itemPose(five.items.at(0), 1.0);
@@ -137,7 +129,7 @@ TEST(SceneReader, HoldsEveryLayoutInSecondsAndRadians)
 
 TEST(SceneReader, TakesPivotsWhereGiven)
 {
-    LightWaveScene scene = read("LWSC\n3\nLoadObjectLayer 1 10000000 a.lwo\nPivotPosition 1 -2 3.5\n"
+    LightWaveScene scene = readScene("LWSC\n3\nLoadObjectLayer 1 10000000 a.lwo\nPivotPosition 1 -2 3.5\n"
                                 "LoadObjectLayer 1 10000001 b.lwo\n");
     EXPECT_TRUE(scene.items[0].hasPivot);
     EXPECT_EQ(scene.items[0].pivot[1], -2);
@@ -145,7 +137,7 @@ TEST(SceneReader, TakesPivotsWhereGiven)
     EXPECT_FALSE(scene.items[1].hasPivot);
     EXPECT_EQ(scene.items[1].pivot[0], 0);
 
-    scene = read("LWSC\n1\nLoadObject a.lwo\nPivotPoint 0 4 0\n");
+    scene = readScene("LWSC\n1\nLoadObject a.lwo\nPivotPoint 0 4 0\n");
     EXPECT_TRUE(scene.items[0].hasPivot);
     EXPECT_EQ(scene.items[0].pivot[1], 4);
 }
@@ -154,7 +146,7 @@ TEST(SceneReader, TakesPivotsWhereGiven)
 // the ordinal; 5.x numbers count objects from 1. References may point forward.
 TEST(SceneReader, FindsParentsAndTargetsByItemIdAndObjectNumber)
 {
-    LightWaveScene six = read("LWSC\n3\n"
+    LightWaveScene six = readScene("LWSC\n3\n"
                               "LoadObjectLayer 1 10000000 a.lwo\nParentItem 10000002\n"    // 0 -> the null
                               "LoadObjectLayer 2 10000001 a.lwo\nParentItem 20000001\n"    // 1 -> light 1
                               "AddNullObject 10000002 Hub\nParentItem 30000000\n"          // 2 -> the camera
@@ -169,7 +161,7 @@ TEST(SceneReader, FindsParentsAndTargetsByItemIdAndObjectNumber)
     }
     EXPECT_TRUE(six.warnings.empty());
 
-    LightWaveScene five = read("LWSC\n1\nLoadObject a.lwo\nAddLight\nParentObject 2\nTargetObject 1\n"
+    LightWaveScene five = readScene("LWSC\n1\nLoadObject a.lwo\nAddLight\nParentObject 2\nTargetObject 1\n"
                                "LoadObject b.lwo\nParentObject 1\n");
     EXPECT_EQ(five.items[1].parent, 2);
     EXPECT_EQ(five.items[1].target, 0);
@@ -179,7 +171,7 @@ TEST(SceneReader, FindsParentsAndTargetsByItemIdAndObjectNumber)
 
 TEST(SceneReader, PutsEveryItemAfterItsParentAndItsTarget)
 {
-    LightWaveScene scene = read("LWSC\n3\nAddNullObject A\nParentItem 10000001\nTargetItem 10000002\n"
+    LightWaveScene scene = readScene("LWSC\n3\nAddNullObject A\nParentItem 10000001\nTargetItem 10000002\n"
                                 "AddNullObject B\nParentItem 10000002\nAddNullObject C\nAddNullObject D\n");
     ASSERT_EQ(scene.order.size(), 4u);
     auto position = [&](int item) { return std::find(scene.order.begin(), scene.order.end(), item) - scene.order.begin(); };
@@ -190,14 +182,14 @@ TEST(SceneReader, PutsEveryItemAfterItsParentAndItsTarget)
 
 TEST(SceneReader, ReadsDissolveAsAValueOrAnEnvelopeInTheFilesLayout)
 {
-    LightWaveScene six = read("LWSC\n3\nLoadObjectLayer 1 10000000 a.lwo\nObjectDissolve 0.25\n"
+    LightWaveScene six = readScene("LWSC\n3\nLoadObjectLayer 1 10000000 a.lwo\nObjectDissolve 0.25\n"
                               "LoadObjectLayer 1 10000001 b.lwo\nObjectDissolve (envelope)\n" +
                               envelopeText({{{0, 0, kShapeLinear}, {1, 2, kShapeLinear}}}) + "AddNullObject N\n");
     EXPECT_EQ(evaluateEnvelope(six.items[0].dissolve, 5), 0.25);
     EXPECT_EQ(evaluateEnvelope(six.items[1].dissolve, 1), 0.5);
     EXPECT_EQ(evaluateEnvelope(six.items[2].dissolve, 1), 0);
 
-    LightWaveScene five = read("LWSC\n1\nFramesPerSecond 10\nLoadObject a.lwo\nObjectDissolve (envelope)\n" +
+    LightWaveScene five = readScene("LWSC\n1\nFramesPerSecond 10\nLoadObject a.lwo\nObjectDissolve (envelope)\n" +
                                frameKeysMotion({{{0}, 0, 1}, {{1}, 20, 1}}) + "LoadObject b.lwo\n");
     EXPECT_EQ(evaluateEnvelope(five.items[0].dissolve, 1), 0.5);
     EXPECT_EQ(five.items.size(), 2u);
@@ -206,7 +198,7 @@ TEST(SceneReader, ReadsDissolveAsAValueOrAnEnvelopeInTheFilesLayout)
 
 TEST(SceneReader, ReadsEachLightsTypeColourIntensityAndCone)
 {
-    LightWaveScene six = read("LWSC\n3\n"
+    LightWaveScene six = readScene("LWSC\n3\n"
                               "AddLight 20000000\nLightName Distant\nLightColor 1 0.5 0.25\nLightIntensity 0.8\nLightType 0\n"
                               "AddLight 20000001\nLightName Point\nLightType 1\nLightIntensity (envelope)\n" +
                               envelopeText({{{0, 0, kShapeLinear}, {2, 1, kShapeLinear}}}) +
@@ -227,7 +219,7 @@ TEST(SceneReader, ReadsEachLightsTypeColourIntensityAndCone)
     EXPECT_EQ(evaluateEnvelope(six.items[2].light.edgeAngle, 0), 0.1);
     EXPECT_EQ(evaluateEnvelope(six.items[3].light.intensity, 0), 1);
 
-    LightWaveScene five = read("LWSC\n1\nAddLight\nLightColor 255 128 0\nLgtIntensity 0.5\nLightType 2\n"
+    LightWaveScene five = readScene("LWSC\n1\nAddLight\nLightColor 255 128 0\nLgtIntensity 0.5\nLightType 2\n"
                                "LightConeAngle 30\nLightEdgeAngle 5\n");
     expectColour(five.items[0].light.color, 1, 128.0 / 255, 0, "5.x colour");
     EXPECT_EQ(evaluateEnvelope(five.items[0].light.intensity, 0), 0.5);
@@ -237,7 +229,7 @@ TEST(SceneReader, ReadsEachLightsTypeColourIntensityAndCone)
 
 TEST(SceneReader, ReadsAmbientLightAndBackdropInBothColourRanges)
 {
-    LightWaveScene six = read("LWSC\n3\nAmbientColor 1 0.5 0.25\nAmbientIntensity 0.2\nBackdropColor 0.1 0.2 0.3\n"
+    LightWaveScene six = readScene("LWSC\n3\nAmbientColor 1 0.5 0.25\nAmbientIntensity 0.2\nBackdropColor 0.1 0.2 0.3\n"
                               "SolidBackdrop 1\nZenithColor 0 0.1 0.2\n");
     expectColour(six.world.ambientColor, 1, 0.5, 0.25, "6.x ambient");
     EXPECT_EQ(evaluateEnvelope(six.world.ambientIntensity, 0), 0.2);
@@ -245,7 +237,7 @@ TEST(SceneReader, ReadsAmbientLightAndBackdropInBothColourRanges)
     EXPECT_TRUE(six.world.solidBackdrop);
     EXPECT_FALSE(six.world.gradientBackdrop);
 
-    LightWaveScene five = read("LWSC\n1\nAmbientColor 255 255 51\nAmbIntensity 0.25\nBackdropColor 51 102 153\n"
+    LightWaveScene five = readScene("LWSC\n1\nAmbientColor 255 255 51\nAmbIntensity 0.25\nBackdropColor 51 102 153\n"
                                "SolidBackdrop 0\nZenithColor 0 40 80\nSkyColor 120 180 240\nGroundColor 50 40 30\n"
                                "NadirColor 100 80 60\n");
     expectColour(five.world.ambientColor, 1, 1, 0.2, "5.x ambient");
@@ -255,7 +247,7 @@ TEST(SceneReader, ReadsAmbientLightAndBackdropInBothColourRanges)
     EXPECT_FALSE(five.world.solidBackdrop);
     EXPECT_TRUE(five.world.gradientBackdrop);
 
-    LightWaveScene none = read("LWSC\n3\nSolidBackdrop 0\n");
+    LightWaveScene none = readScene("LWSC\n3\nSolidBackdrop 0\n");
     EXPECT_FALSE(none.world.gradientBackdrop);  // no colours: nothing to draw a gradient with
     expectColour(none.world.ambientColor, 1, 1, 1, "default ambient");
     EXPECT_EQ(evaluateEnvelope(none.world.ambientIntensity, 0), 0.05);
@@ -278,7 +270,7 @@ class BadInput : public testing::TestWithParam<WarningCase> {};
 TEST_P(BadInput, GivesOneWarningEachAndTheReadGoesOn)
 {
     const WarningCase& c = GetParam();
-    LightWaveScene scene = read(c.scene);
+    LightWaveScene scene = readScene(c.scene);
     EXPECT_EQ(warningTexts(scene), c.warnings) << c.name;
     EXPECT_EQ(scene.order.size(), scene.items.size());
 }
@@ -336,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Warnings, BadInput, testing::ValuesIn(kWarningCases));
 TEST(SceneReader, TakesTheNearestMeaningOfWhatItWarnsAbout)
 {
     // A broken motion rests; the next keyword, on the line where the block broke, is read.
-    LightWaveScene scene = read("LWSC\n1\nLoadObject a.lwo\nObjectMotion (unnamed)\n 1\n 2\n 4\n 0 0 0 0 0\n"
+    LightWaveScene scene = readScene("LWSC\n1\nLoadObject a.lwo\nObjectMotion (unnamed)\n 1\n 2\n 4\n 0 0 0 0 0\n"
                                 "LoadObject b.lwo\n");
     ASSERT_EQ(scene.items.size(), 2u);
     EXPECT_TRUE(scene.items[0].hasMotion);
@@ -345,13 +337,13 @@ TEST(SceneReader, TakesTheNearestMeaningOfWhatItWarnsAbout)
     EXPECT_EQ(scene.items[1].name, "b.lwo");
 
     // An unknown span shape is linear, an unknown behaviour constant.
-    scene = read(kObjectA + "ObjectMotion\n" + envelopesMotion({{{{0, 0}, {10, 1, 7}}, 9, 9}}));
+    scene = readScene(kObjectA + "ObjectMotion\n" + envelopesMotion({{{{0, 0}, {10, 1, 7}}, 9, 9}}));
     EXPECT_DOUBLE_EQ(itemPose(scene.items[0], 0.25).position.x, 2.5);
     EXPECT_EQ(itemPose(scene.items[0], 3).position.x, 10);
     EXPECT_EQ(itemPose(scene.items[0], -3).position.x, 0);
 
     // A loop is cut where it closes: the others keep their parents.
-    scene = read("LWSC\n3\nAddNullObject A\nParentItem 10000001\nAddNullObject B\nParentItem 10000000\n");
+    scene = readScene("LWSC\n3\nAddNullObject A\nParentItem 10000001\nAddNullObject B\nParentItem 10000000\n");
     EXPECT_EQ(scene.items[0].parent, 1);
     EXPECT_EQ(scene.items[1].parent, -1);
 }
@@ -379,7 +371,7 @@ TEST(SceneReader, KeepsAtMostItsItemLimitAndSaysHowManyItLeftOut)
     std::string text = "LWSC\n3\n";
     for (int i = 0; i < kMostItems + 2; ++i)
         text += "AddNullObject N\n";
-    LightWaveScene scene = read(text);
+    LightWaveScene scene = readScene(text);
     EXPECT_EQ(scene.items.size(), static_cast<std::size_t>(kMostItems));
     EXPECT_EQ(warningTexts(scene),
               std::vector<std::string>{"only the first " + std::to_string(kMostItems) + " items are kept; 2 more are left out"});

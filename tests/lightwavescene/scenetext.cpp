@@ -1,6 +1,8 @@
 // Scene-file text built in code for the tests.
 #include "tests/lightwavescene/scenetext.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 namespace {
@@ -72,4 +74,12 @@ std::string frameKeysMotion(const std::vector<FrameKey>& keys, int endBehavior)
                 sceneNumber(k.continuity) + " " + sceneNumber(k.bias) + "\n";
     }
     return text + "EndBehavior " + std::to_string(endBehavior) + "\n";
+}
+
+lws::LightWaveScene readScene(const std::string& text)
+{
+    lws::LightWaveScene scene;
+    std::string error;
+    EXPECT_TRUE(lws::readLightWaveScene(text, scene, error)) << error;
+    return scene;
 }

@@ -1,6 +1,8 @@
 // Scene-file text built in code for the tests: numbers as files write them, and the motion and
-// envelope blocks of the 5.x, 5.6 and 6.x layouts.
+// envelope blocks of the 5.x, 5.6 and 6.x layouts; and the scene read from such a text.
 #pragma once
+
+#include "engine/lightwavescene.h"
 
 #include <string>
 #include <vector>
@@ -44,3 +46,6 @@ struct FrameKey {
 // The lines after a 5.x motion keyword's line: channel count, key count, each key's value line
 // and spline line, then "EndBehavior".
 std::string frameKeysMotion(const std::vector<FrameKey>& keys, int endBehavior = 1);
+
+// The scene of a text that must read (a test failure where it does not).
+lws::LightWaveScene readScene(const std::string& text);

@@ -15,10 +15,7 @@ using namespace lws;
 // A 6.x scene whose one null moves along x by this channel.
 LightWaveScene sceneOfX(const Channel& x)
 {
-    const std::string text = "LWSC\n3\nAddNullObject Mover\nObjectMotion\n" + envelopesMotion({x});
-    LightWaveScene scene;
-    std::string error;
-    EXPECT_TRUE(readLightWaveScene(text, scene, error)) << error;
+    LightWaveScene scene = readScene("LWSC\n3\nAddNullObject Mover\nObjectMotion\n" + envelopesMotion({x}));
     EXPECT_TRUE(scene.warnings.empty()) << scene.warnings[0].text;
     return scene;
 }

@@ -14,11 +14,10 @@ using namespace lws;
 
 constexpr double kRadians = 3.14159265358979323846 / 180.0;
 
+// A scene that reads without a warning.
 LightWaveScene read(const std::string& text)
 {
-    LightWaveScene scene;
-    std::string error;
-    EXPECT_TRUE(readLightWaveScene(text, scene, error)) << error;
+    LightWaveScene scene = readScene(text);
     EXPECT_TRUE(scene.warnings.empty()) << scene.warnings[0].text;
     return scene;
 }
