@@ -318,13 +318,15 @@ bool readItemKeyword(ReadState& state, Cursor& c, const std::string& word, int l
 // that failed with the cursor on its failing line.
 bool readItemSetting(ReadState& state, Cursor& c, const std::string& word, bool& read)
 {
+    if (word == "CameraMotion") {
+        read = readItemMotion(state, c, currentCamera(state, c.line));  // may start the 5.x camera
+        return true;
+    }
     Item* light = currentOf(state, ItemKind::Light);
     if (word == "ObjectMotion")
         read = readItemMotion(state, c, currentObject(state));
     else if (word == "LightMotion")
         read = readItemMotion(state, c, light);
-    else if (word == "CameraMotion")
-        read = readItemMotion(state, c, currentCamera(state, c.line));
     else if (word == "ObjectDissolve") {
         Item* object = currentObject(state);
         read = readAnimated(state, c, word, object ? &object->dissolve : nullptr, kSlotDissolve, false);
