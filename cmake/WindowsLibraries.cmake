@@ -36,8 +36,10 @@ zelva_interface(SDL_IMAGE INCLUDES ${ZELVA_WINDOWS_PREFIX}/include/SDL2
 
 zelva_interface(GL LINK opengl32)
 # Debian's GLU rather than Windows' glu32: the same mipmaps as on Linux. Its header comes first.
-# (Its pkg-config file asks for a gl.pc, which Windows has no need of.)
-zelva_interface(GLU INCLUDES ${ZELVA_WINDOWS_PREFIX}/include LINK ${ZELVA_WINDOWS_PREFIX}/lib/libGLU.a PkgConfig::GL)
+# (Its pkg-config file asks for a gl.pc, which Windows has no need of.) opengl32 is named again after
+# it, not as PkgConfig::GL: a target's items stand once on the link line, and a program whose GL
+# came first would leave the static GLU's calls unresolved.
+zelva_interface(GLU INCLUDES ${ZELVA_WINDOWS_PREFIX}/include LINK ${ZELVA_WINDOWS_PREFIX}/lib/libGLU.a opengl32)
 
 add_link_options(-static)
 # printf and friends as C99 says (two-digit exponents, %zu, %lld), the same text as on Linux.

@@ -58,74 +58,6 @@ void importSurface(Scene& scene, const ModelSurface& surface, const Model& model
         scene.surfaceOps->importSurface(scene, *entry, surface, model, import);
 }
 
-bool modelCornersInRange(const ModelPolygon& polygon, int pointCount)
-{
-    for (int j = 0; j < polygon.cornerCount; ++j) {
-        if (polygon.corners[j].point < 0 || polygon.corners[j].point >= pointCount)
-            return false;
-    }
-    return true;
-}
-
-// Copies one polygon. A polygon without corners, or whose corners name points the layer
-// does not have, stays an empty record.
-void importPolygon(Scene* scene, const SurfaceModelOps& model, ScenePolygon& record, const ModelPolygon& polygon,
-                   const ModelLayer& layer, int pointCount)
-{
-    if (polygon.cornerCount <= 0 || !polygon.corners || !modelCornersInRange(polygon, pointCount))
-        return;
-    int n = polygon.cornerCount;
-    record.vertexRefs = static_cast<int*>(std::calloc(n, sizeof(int)));
-    record.vertexNormals = static_cast<float(*)[3]>(std::calloc(n, sizeof(float[3])));
-    if (!record.vertexRefs || !record.vertexNormals) {
-        std::free(record.vertexRefs);
-        std::free(record.vertexNormals);
-        record.vertexRefs = nullptr;
-        record.vertexNormals = nullptr;
-        return;
-    }
-    record.vertexCount = n;
-    record.surface = scene ? model.linkSurface(*scene, polygon) : nullptr;
-    if (record.surface && polygon.texCoords)
-        record.vertexUVs = static_cast<float(*)[2]>(std::calloc(n, sizeof(float[2])));
-    for (int j = 0; j < n; ++j) {
-        const ModelCorner& corner = polygon.corners[j];
-        record.vertexRefs[j] = corner.point;
-        std::memcpy(record.vertexNormals[j], corner.normal, sizeof(float[3]));
-        if (record.vertexUVs) {
-            record.vertexUVs[j][0] = polygon.texCoords[2 * j];
-            record.vertexUVs[j][1] = polygon.texCoords[2 * j + 1];
-        }
-    }
-    model.importCorners(record, polygon, layer);
-}
-
-}  // namespace
-
-void importLayer(Scene* scene, const SurfaceModelOps& model, SceneObject& entry, const ModelLayer& layer)
-{
-    int pointCount = layer.points.items ? layer.points.count : 0;
-    if (pointCount > 0) {
-        entry.points = static_cast<float(*)[3]>(std::calloc(pointCount, sizeof(float[3])));
-        if (entry.points) {
-            entry.pointCount = pointCount;
-            for (int i = 0; i < pointCount; ++i)
-                std::memcpy(entry.points[i], layer.points.items[i].pos, sizeof(float[3]));
-        }
-    }
-    int polygonCount = layer.polygons.items ? layer.polygons.count : 0;
-    if (polygonCount > 0) {
-        entry.polygons = static_cast<ScenePolygon*>(std::calloc(polygonCount, sizeof(ScenePolygon)));
-        if (entry.polygons) {
-            entry.polygonCount = polygonCount;
-            for (int p = 0; p < polygonCount; ++p)
-                importPolygon(scene, model, entry.polygons[p], layer.polygons.items[p], layer, entry.pointCount);
-        }
-    }
-}
-
-namespace {
-
 std::string entryNameFor(const std::string& path, const ModelLayer& firstLayer)
 {
     std::size_t slash = path.find_last_of('/');
@@ -163,7 +95,7 @@ bool importObject(Scene& scene, const std::string& path, const std::string& file
     for (const ModelSurface* s = model->surfaces; s; s = s->next)
         importSurface(scene, *s, *model, import);
     for (const ModelLayer* layer = model->layers; layer; layer = layer->next) {
-        importLayer(&scene, *scene.surfaceOps, *entry, *layer);
+        importLayer({&scene, scene.surfaceOps->linkSurface, scene.surfaceOps->importCorners}, *entry, *layer);
         if (!layer->next)
             break;
         entry = scene.addObject(layer->next->name);

@@ -93,11 +93,18 @@ const SurfaceModelOps& lightwaveSurfaceModel();
 
 // ---- Shared by both models (import.cpp, render.cpp) ----
 
-// Copies a layer into an object entry as the show keeps it: its points, and each polygon whose
-// corners all name points of the layer (any other stays an empty record), with its corner normals,
-// what the surface model keeps of its corners, and, given a scene, its surface entry and texture
-// coordinates. The arrays are malloc'd and owned by the entry (freeSceneObject releases them).
-void importLayer(Scene* scene, const SurfaceModelOps& model, SceneObject& entry, const ModelLayer& layer);
+// How a layer's polygons meet a surface model: with a scene, each gets its surface entry (and its
+// texture coordinates when it has one); importCorners keeps what the model keeps of corners.
+struct LayerImport {
+    Scene* scene;  // null: no surface entries
+    SceneSurface* (*linkSurface)(Scene& scene, const ModelPolygon& polygon);
+    void (*importCorners)(ScenePolygon& record, const ModelPolygon& polygon, const ModelLayer& layer);
+};
+
+// Copies a layer into an object entry as the show keeps it (entrygeometry.cpp): its points, and each
+// polygon whose corners all name points of the layer (any other stays an empty record), with its
+// corner normals. The arrays are malloc'd and owned by the entry (freeSceneObject releases them).
+void importLayer(const LayerImport& how, SceneObject& entry, const ModelLayer& layer);
 
 bool contains(const char* text, const char* mark);
 
@@ -121,7 +128,8 @@ void buildDesignLists(Scene& scene);
 // ---- The LightWave model (lightwavesurfaces.cpp, lightwavecolours.cpp, lightwavewarnings.cpp,
 // lightwavelists.cpp, lightwavetransparency.cpp) ----
 
-// A value of the file (a colour, a share) as GL takes it: clamped to 0 .. 1, NaN as 0.
+// A value of the file (a colour, a share) as GL takes it: clamped to 0 .. 1, NaN as 0
+// (lightwavecolours.cpp).
 float clampToUnit(float v);
 
 // Sets entry's material from the surface's own values. imageOpacity is the opacity of the

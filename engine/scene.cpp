@@ -25,14 +25,6 @@ void zeroPose(ObjectPose& pose)
     std::memset(&pose, 0, sizeof pose);
 }
 
-void freePolygon(ScenePolygon& polygon)
-{
-    std::free(polygon.vertexNormals);
-    std::free(polygon.vertexRefs);
-    std::free(polygon.vertexUVs);
-    std::free(polygon.vertexColors);
-}
-
 void setInitialGLState()
 {
     glEnable(GL_DEPTH_TEST);
@@ -44,18 +36,6 @@ void setInitialGLState()
 }
 
 }  // namespace
-
-void freeSceneObject(SceneObject* object)
-{
-    if (!object)
-        return;
-    for (int i = 0; i < object->polygonCount && object->polygons; ++i)
-        freePolygon(object->polygons[i]);
-    std::free(object->polygons);
-    std::free(object->points);
-    std::free(object->frameTable);
-    std::free(object);
-}
 
 bool sceneIsAlive(const Scene* scene, std::uint64_t serial)
 {
