@@ -20,6 +20,7 @@ struct ListWriter {
     const SceneSurface* current = nullptr;
     GLenum open = 0;             // a primitive begun and not ended; 0 when none
     bool colorMaterial = false;  // glColor sets the ambient and diffuse colour
+    bool ownLamp = true;         // sets the model's own lamp (not when a scene file's lights are set)
 };
 
 void closePrimitive(ListWriter& writer);

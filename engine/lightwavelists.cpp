@@ -1,5 +1,5 @@
 // Display lists of the LightWave surface mode: every polygon drawn with its own surface, lit
-// by one light that moves with the camera. Each list sets all the state it needs and gives
+// by one light that moves with the camera (or by a scene file's lights, set each frame). Each list sets all the state it needs and gives
 // the Scene's own state back at its end, so nothing carries over from list to list.
 // Transparent polygons are kept out of the lists and sorted each frame.
 #include "engine/lightwavedraw.h"
@@ -33,9 +33,8 @@ LightWavePass surfacePass(const SceneSurface& surface)
     return LightWavePass::Opaque;
 }
 
-void startList(ListWriter& writer)
+void setOwnLamp()
 {
-    writer.started = true;
     // Loaded with the identity, the light stays put relative to the camera.
     glPushMatrix();
     glLoadIdentity();
@@ -46,6 +45,13 @@ void startList(ListWriter& writer)
     glLightfv(GL_LIGHT0, GL_SPECULAR, kWhite);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kAmbientLight);
     glEnable(GL_LIGHT0);
+}
+
+void startList(ListWriter& writer)
+{
+    writer.started = true;
+    if (writer.ownLamp)
+        setOwnLamp();
     // The Scene culls GL's front faces; the same faces as GL's back faces, so that lighting
     // sees the visible side as the front (and two-sided lighting turns the other one).
     glFrontFace(GL_CW);
@@ -113,20 +119,22 @@ bool hasPass(const LightWaveMesh& mesh, LightWavePass pass)
     return false;
 }
 
-void compileOpaqueList(GLuint list, const LightWaveMesh& mesh)
+void compileOpaqueList(GLuint list, const LightWaveMesh& mesh, bool ownLamp)
 {
     glNewList(list, GL_COMPILE);
     ListWriter writer;
+    writer.ownLamp = ownLamp;
     writePass(writer, mesh, LightWavePass::Opaque);
     finishList(writer);
     glEndList();
 }
 
 // Glows add to what is behind them.
-void compileGlowList(GLuint list, const LightWaveMesh& mesh)
+void compileGlowList(GLuint list, const LightWaveMesh& mesh, bool ownLamp)
 {
     glNewList(list, GL_COMPILE);
     ListWriter writer;
+    writer.ownLamp = ownLamp;
     if (hasPass(mesh, LightWavePass::Additive)) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
@@ -264,11 +272,11 @@ void buildLightWaveLists(Scene& scene)
     LightWaveMesh mesh;
     for (int i = 0; i < scene.objectCount; ++i) {
         buildLightWaveMesh(*scene.objects[i], levelOf(*scene.objects[i]), mesh);
-        compileOpaqueList(scene.objectListBase + i, mesh);
+        compileOpaqueList(scene.objectListBase + i, mesh, !scene.lightsFromScene);
         if (!data)
             continue;
         if (data->glowListBase)
-            compileGlowList(data->glowListBase + i, mesh);
+            compileGlowList(data->glowListBase + i, mesh, !scene.lightsFromScene);
         keepTransparentPolygons(*data, i, mesh);
     }
 }

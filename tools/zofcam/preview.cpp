@@ -27,13 +27,14 @@ std::vector<std::uint8_t> backBufferRows()
 }  // namespace
 
 bool renderPreview(const std::string& objectPath, const std::string& zofPath, bool lightwaveSurfaces,
-                   PreviewFrame& frame, std::string& error)
+                   bool lightwaveScenes, PreviewFrame& frame, std::string& error)
 {
     if (!openToolWindow(error))
         return false;
-    // The surface model is chosen when the Scene is made, as the show does.
-    std::unique_ptr<Scene> scene(new (std::nothrow)
-                                     Scene(lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design));
+    // The surface and scene-file models are chosen when the Scene is made, as the show does.
+    std::unique_ptr<Scene> scene(new (std::nothrow) Scene(
+        lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design,
+        lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design));
     if (!scene) {
         error = "out of memory for the preview";
         return false;
