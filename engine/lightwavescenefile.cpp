@@ -93,8 +93,7 @@ void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& p
         keepOnly(scene, first, keep);
         if (!keep) {
             scene.objectCount = first;
-            note(path, "the object of " + lws::itemLabel(item) + " has no layer " + std::to_string(item.layer) +
-                           "; the item stands without it");
+            note(path, lws::itemLabel(item) + ": the object has no such layer; the item stands without it");
             return;
         }
         std::snprintf(keep->sourcePath, sizeof keep->sourcePath, "%s", item.name.c_str());

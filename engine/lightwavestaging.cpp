@@ -42,8 +42,8 @@ std::vector<std::string> stagingNotes(const LightWaveScene& scene, const std::ve
             continue;
         ++lightCount;
         if (item.light.type == LightType::Linear || item.light.type == LightType::Area)
-            notes.push_back(std::string(item.light.type == LightType::Linear ? "linear " : "area ") + itemLabel(item) +
-                            " is drawn as a point light");
+            notes.push_back(itemLabel(item) + (item.light.type == LightType::Linear ? ": a linear" : ": an area") +
+                            " light, drawn as a point light");
     }
     if (lightCount > static_cast<int>(shown.size()))
         notes.push_back(std::to_string(lightCount) + " lights: only the " + std::to_string(shown.size()) +
