@@ -44,6 +44,7 @@ struct TransparentObject {
 
 struct SurfaceModelData {
     GLuint glowListBase = 0;  // per entry: its additive polygons; 0 until compiled
+    std::vector<bool> glowing;  // per entry: its glow list draws something
     std::vector<TransparentObject> transparent;  // per entry
     std::vector<DepthOrder> order;               // room for every transparent polygon
     std::vector<std::array<GLfloat, 16>> matrices;  // per entry, filled each frame

@@ -146,6 +146,19 @@ void compileGlowList(GLuint list, const LightWaveMesh& mesh, bool ownLamp)
     glEndList();
 }
 
+// Only the entries with glows: an empty list would cost its entry's placement for nothing.
+void callGlowLists(const Scene& scene, const SurfaceModelData& data)
+{
+    for (int i = 0; i < scene.objectCount && i < static_cast<int>(data.glowing.size()); ++i) {
+        if (!data.glowing[i])
+            continue;
+        glPushMatrix();
+        placeObject(*scene.objects[i]);
+        glCallList(data.glowListBase + i);
+        glPopMatrix();
+    }
+}
+
 int levelOf(const SceneObject& object)
 {
     return object.hasSubPatchLevel ? object.subPatchLevel : kDefaultSubPatchLevel;
@@ -268,6 +281,7 @@ void buildLightWaveLists(Scene& scene)
     if (data) {
         data->transparent.clear();
         data->order.clear();
+        data->glowing.assign(scene.objectCount, false);
     }
     LightWaveMesh mesh;
     for (int i = 0; i < scene.objectCount; ++i) {
@@ -277,6 +291,7 @@ void buildLightWaveLists(Scene& scene)
             continue;
         if (data->glowListBase)
             compileGlowList(data->glowListBase + i, mesh, !scene.lightsFromScene);
+        data->glowing[i] = hasPass(mesh, LightWavePass::Additive);
         keepTransparentPolygons(*data, i, mesh);
     }
 }
@@ -289,7 +304,7 @@ void drawLightWaveObjects(Scene& scene)
         return;
     drawTransparentPolygons(scene, *data);
     if (data->glowListBase)
-        callObjectLists(scene, data->glowListBase);
+        callGlowLists(scene, *data);
 }
 
 void releaseLightWaveData(Scene& scene)
