@@ -6,6 +6,7 @@
 //   the one before in chains of 10, a small box each, drawn unpaced through the show's
 //   renderer: frames per second, and the evaluation of the motions per frame and per item.
 // Usage: bench_lightwave [quads] [frames] [items]
+#include "bench/lightwavescene/chainscene.h"
 #include "engine/engine.h"
 #include "engine/lightwavescene.h"
 #include "objreader/objreader.h"
@@ -149,43 +150,6 @@ void benchTransparency(int side, int frames)
                 transparent.wall - opaque.wall, transparent.processor - opaque.processor);
 }
 
-constexpr int kChainLength = 10;
-constexpr double kSceneSeconds = 10.0;
-
-std::string sceneKey(double value, double time)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "  Key %.6g %.6g 0 0 0 0 0 0 0\n", value, time);
-    return text;
-}
-
-// Items in chains of 10 on a 10-wide grid, 25 units ahead of a camera at the origin; each child
-// 0.4 to the right of its parent; every channel swinging over three TCB keys.
-std::string chainScene(int items)
-{
-    std::string text = "LWSC\n3\n\nFirstFrame 0\nLastFrame 300\nFramesPerSecond 30\n\n";
-    char line[96];
-    for (int i = 0; i < items; ++i) {
-        const int chain = i / kChainLength;
-        const bool root = i % kChainLength == 0;
-        std::snprintf(line, sizeof line, "LoadObjectLayer 1 %08X box.lwo\nObjectMotion\nNumChannels 9\n", 0x10000000 + i);
-        text += line;
-        const double rest[9] = {root ? 2.0 * (chain % 10) - 9 : 0.4, root ? 2.0 * (chain / 10 % 10) - 9 : 0, root ? 25.0 : 0,
-                                0, 0, 0, 1, 1, 1};
-        for (int ch = 0; ch < 9; ++ch) {
-            const double swing = ch >= 3 && ch < 6 ? 0.2 : ch >= 6 ? 0.1 : 0.1;
-            text += "Channel " + std::to_string(ch) + "\n{ Envelope\n  3\n" + sceneKey(rest[ch], 0) +
-                    sceneKey(rest[ch] + swing, kSceneSeconds / 2) + sceneKey(rest[ch] - swing, kSceneSeconds) +
-                    "  Behaviors 1 1\n}\n";
-        }
-        if (!root) {
-            std::snprintf(line, sizeof line, "ParentItem %08X\n", 0x10000000 + i - 1);
-            text += line;
-        }
-    }
-    return text;
-}
-
 lwo::Object smallBox()
 {
     lwo::Object object;
@@ -207,7 +171,7 @@ double evaluationMilliseconds(const std::string& text, int frames)
     double checksum = 0;
     Clock::time_point start = Clock::now();
     for (int f = 0; f < frames; ++f) {
-        const double t = kSceneSeconds * f / frames;
+        const double t = kChainSceneSeconds * f / frames;
         lws::worldMatrices(scene, t, world);
         for (const lws::Item& item : scene.items)
             checksum += lws::evaluateEnvelope(item.dissolve, t);
@@ -220,7 +184,7 @@ double evaluationMilliseconds(const std::string& text, int frames)
 void benchScene(int items, int frames)
 {
     lwo::writeFile("box.lwo", lwo::writeLwo2(smallBox()));
-    const std::string text = chainScene(items);
+    const std::string text = chainSceneText(items, "box.lwo");
     std::FILE* file = std::fopen("chains.lws", "w");
     if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size())
         return;
