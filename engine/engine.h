@@ -164,7 +164,9 @@ public:
     // opaque pass, then additive pass).
     void buildDisplayLists();
 
-    // Sets projection and view from the camera entry and calls every object list.
+    // Sets projection and view from the camera entry, does the frame's work of the scene-file
+    // model (LightWave scenes: their items placed at the show's time, their lights) and calls
+    // every object list.
     void render();
 
     // Bitmap font: n is the slot, the cells per row and column, and the glyph size in pixels.
