@@ -153,12 +153,22 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
     lws::sceneTimeSpan(played.scene, played.start, end);
 
     const std::string folder = folderOf(file);
-    for (int i = 0; i < static_cast<int>(played.scene.items.size()); ++i)
-        if (played.scene.items[i].kind == lws::ItemKind::Object)
+    int leftOut = 0;
+    for (int i = 0; i < static_cast<int>(played.scene.items.size()); ++i) {
+        if (played.scene.items[i].kind != lws::ItemKind::Object)
+            continue;
+        // A full object table ends the show (the design's rule for objects): the items that
+        // would overflow it are left out instead.
+        if (scene.objectCount >= kMaxSceneObjects)
+            ++leftOut;
+        else
             loadItem(scene, played, i, path, folder);
+    }
+    if (leftOut > 0)
+        note(path, "the object table is full: " + std::to_string(leftOut) + " object items are left out");
     stageWorld(scene, played);
-    for (const std::string& text : lws::stagingNotes(played.scene, played.lights))
-        note(path, text);
+    for (const std::string& line : lws::stagingNotes(played.scene, played.lights))
+        note(path, line);
     played.matrices.assign(played.scene.items.size(), lws::identityMatrix());
     data->scenes.push_back(std::move(played));
     Scene::logInfo("fin de chargement");

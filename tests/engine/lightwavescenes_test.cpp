@@ -440,6 +440,19 @@ TEST_F(LightWaveScenes, WhatIsNotTakenAsWrittenIsOneLineEachAndTheShowGoesOn)
     EXPECT_NE(log.find(prefix + "line "), std::string::npos) << "the unknown parent, from the reader\n" << log;
 }
 
+TEST_F(LightWaveScenes, ItemsBeyondAFullObjectTableAreLeftOutInsteadOfEndingTheShow)
+{
+    std::string path = object("dot.lwo", squareObject("White", {1, 1, 1}, 0.01f));
+    std::string text = sceneHeader();
+    for (int i = 0; i < kMaxSceneObjects + 5; ++i)
+        text += "LoadObject " + path + "\n";
+    std::string log = load("crowd.lws", text);
+    EXPECT_EQ(scene->objectCount, kMaxSceneObjects);
+    // The camera holds one entry: 1,023 items fit.
+    EXPECT_NE(log.find("': the object table is full: 6 object items are left out\n"), std::string::npos);
+    frame();
+}
+
 TEST_F(LightWaveScenes, WithoutTheModeTheDesignsLoaderLeavesObjectsWhereTheirFilesHaveThem)
 {
     std::string path = object("away.lwo", squareObject("White", {1, 1, 1}, 0.3f));
