@@ -197,6 +197,40 @@ TEST_F(LightWaveScenes, ATargetedItemTurnsItsZAxisToItsTarget)
     expectNear(pixelAt(screenX(1, 2), screenY(0, 2)), {0, 0, 0}, "nothing on the other side");
 }
 
+// Positive bank turns the item's top (+Y) toward -X, as heading and pitch follow standard
+// rotation matrices on LightWave's coordinates; heading turns +Z toward +X, pitch +Z toward -Y.
+TEST_F(LightWaveScenes, HeadingPitchAndBankTurnTheItemsAxesAsLightWaveDoes)
+{
+    // A bar along the object's +Y (0 to 2), seen from every side.
+    lwo::Object bar;
+    bar.layers.emplace_back();
+    lwo::addBox(bar.layers[0], {-0.2f, 0, -0.2f}, {0.2f, 2, 0.2f}, lwo::tagIndex(bar, "Bar"));
+    bar.surfaces.push_back(flatSurface("Bar", {1, 1, 1}, true));
+    std::string path = object("upright.lwo", bar);
+    const struct {
+        const char* name;
+        std::vector<double> angles;  // heading, pitch, bank
+        double x, y, z;              // where the bar's middle then stands
+    } cases[] = {
+        {"at rest", {0, 0, 0}, 0, 1, 0},
+        {"bank 90", {0, 0, degrees(90)}, -1, 0, 0},
+        {"bank -90", {0, 0, degrees(-90)}, 1, 0, 0},
+        // Pitch -90 turns +Y toward -Z, then heading 90 turns -Z toward -X.
+        {"pitch -90, heading 90", {degrees(90), degrees(-90), 0}, -1, 0, 0},
+        {"pitch 90, heading 90", {degrees(90), degrees(90), 0}, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        make(SurfaceModel::LightWave);
+        std::vector<double> motion{0, 0, 0, c.angles[0], c.angles[1], c.angles[2], 1, 1, 1};
+        load("turn.lws", sceneHeader() + "LoadObjectLayer 1 10000000 " + path + "\n" + restingMotion(motion));
+        frame("scene-turn.png");
+        EXPECT_TRUE(lit(pixelAt(screenX(c.x, c.z), screenY(c.y, c.z)))) << c.name;
+        if (c.x != 0) {
+            EXPECT_FALSE(lit(pixelAt(screenX(-c.x, c.z), screenY(c.y, c.z)))) << c.name << ": not mirrored";
+        }
+    }
+}
+
 TEST_F(LightWaveScenes, DissolveHidesAnItemFromOneHalfOn)
 {
     const struct {
