@@ -200,7 +200,7 @@ void setSubPatchLevel(void* context, int level)
     }
 }
 
-// path as written (messages), file as opened.
+// The design's loader, on the file as opened.
 bool readScene(Scene& scene, const std::string&, const std::string& file)
 {
     SceneFileImport read{scene, scene.objectCount};

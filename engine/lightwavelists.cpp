@@ -1,6 +1,7 @@
 // Display lists of the LightWave surface mode: every polygon drawn with its own surface, lit
-// by one light that moves with the camera (or by a scene file's lights, set each frame). Each list sets all the state it needs and gives
-// the Scene's own state back at its end, so nothing carries over from list to list.
+// by one light that moves with the camera (or by a scene file's lights, set each frame). Each
+// list sets all the state it needs and gives the Scene's own state back at its end, so nothing
+// carries over from list to list.
 // Transparent polygons are kept out of the lists and sorted each frame.
 #include "engine/lightwavedraw.h"
 
