@@ -181,16 +181,55 @@ double evaluationMilliseconds(const std::string& text, int frames)
     return checksum == 12345.678 ? 0 : total / frames;  // the checksum keeps the work
 }
 
+// Frames of the Scene, unpaced, swapped as the show swaps them; `move` runs before each.
+template <class Move>
+FrameCost drawFrames(Scene& scene, int frames, Move move)
+{
+    // The camera of a LightWave camera at the origin looking along +Z.
+    scene.setObjectPose(scene.camera, 0, 0, 0, 0, 180, 0);
+    double cpu = processMilliseconds();
+    Clock::time_point start = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        move(f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.render();
+        SDL_GL_SwapBuffers();
+    }
+    glFinish();
+    return {millisecondsSince(start) / frames, (processMilliseconds() - cpu) / frames};
+}
+
+// The same boxes moved the design's way, one pose per entry and frame, without a scene: what
+// the frame costs beside the scene's own work.
+FrameCost posedBoxes(int items, int frames)
+{
+    FrameCost cost{0, 0};
+    quietly([&] {
+        Scene scene(SurfaceModel::LightWave);
+        for (int i = 0; i < items; ++i)
+            scene.loadFile("box.lwo");
+        scene.buildDisplayLists();
+        cost = drawFrames(scene, frames, [&](int f) {
+            for (int i = 1; i < scene.objectCount; ++i)
+                scene.setObjectPose(scene.objects[i], static_cast<float>(i % 10 * 2 - 9), static_cast<float>(i / 10 % 10 * 2 - 9),
+                                    -25.0f, 0, static_cast<float>(f), 0);
+        });
+    });
+    return cost;
+}
+
 void benchScene(int items, int frames)
 {
     lwo::writeFile("box.lwo", lwo::writeLwo2(smallBox()));
-    const std::string text = chainSceneText(items, "box.lwo");
+    // Lit by a light of its own, as a scene made in Layout is.
+    const std::string text = chainSceneText(items, "box.lwo") + "AddLight 20000000\nLightName Sun\nLightType 0\n";
     std::FILE* file = std::fopen("chains.lws", "w");
     if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size())
         return;
     std::fclose(file);
-    double load = 0, wall = 0, processor = 0;
+    double load = 0;
     int entries = 0;
+    FrameCost played{0, 0};
     quietly([&] {
         Scene scene(SurfaceModel::LightWave, SceneFileModel::LightWave);
         Clock::time_point start = Clock::now();
@@ -199,25 +238,16 @@ void benchScene(int items, int frames)
         glFinish();
         load = millisecondsSince(start);
         entries = scene.objectCount;
-        // The camera of a LightWave camera at the origin looking along +Z.
-        scene.setObjectPose(scene.camera, 0, 0, 0, 0, 180, 0);
-        double cpu = processMilliseconds();
-        start = Clock::now();
-        for (int f = 0; f < frames; ++f) {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            scene.render();
-            SDL_GL_SwapBuffers();
-        }
-        glFinish();
-        wall = millisecondsSince(start) / frames;
-        processor = (processMilliseconds() - cpu) / frames;
+        played = drawFrames(scene, frames, [](int) {});
     });
+    const FrameCost posed = posedBoxes(items, frames);
     const double evaluation = evaluationMilliseconds(text, frames);
     std::printf("scene of %d moving items in chains of %d (%d entries with the camera), loaded and listed in %.0f ms: "
-                "%d frames unpaced, %.2f ms a frame (processor %.2f), %.0f frames per second; motions evaluated in "
-                "%.3f ms a frame, %.0f ns an item\n",
-                items, kChainLength, entries, load, frames, wall, processor, 1000.0 / wall, evaluation,
-                evaluation * 1e6 / items);
+                "%d frames unpaced, %.2f ms a frame (processor %.2f), %.0f frames per second; the same boxes posed "
+                "the design's way %.2f ms (processor %.2f), %.0f frames per second; motions evaluated in %.3f ms a "
+                "frame, %.0f ns an item\n",
+                items, kChainLength, entries, load, frames, played.wall, played.processor, 1000.0 / played.wall,
+                posed.wall, posed.processor, 1000.0 / posed.wall, evaluation, evaluation * 1e6 / items);
 }
 
 }  // namespace
