@@ -193,7 +193,10 @@ bool MotionPlayer::load(Scene* targetScene, SceneObject** objectSlot, const char
     }
 
     RecordReader reader{targetScene, objectSlot, *objectSlot};
-    if (readRecord(file, reader, *this)) {
+    const bool more = readRecord(file, reader, *this);
+    // The Scene's motions play at the speed the show plays this animation.
+    targetScene->animSpeed = animSpeed;
+    if (more) {
         // The entries between this record's keys stay unfilled and the lists unbuilt.
         moreRecords = true;
         return true;

@@ -96,6 +96,8 @@ bool importObject(Scene& scene, const std::string& path, const std::string& file
         importSurface(scene, *s, *model, import);
     for (const ModelLayer* layer = model->layers; layer; layer = layer->next) {
         importLayer({&scene, scene.surfaceOps->linkSurface, scene.surfaceOps->importCorners}, *entry, *layer);
+        entry->layerNumber = layer->index;
+        std::memcpy(entry->layerPivot, layer->pivot, sizeof entry->layerPivot);
         if (!layer->next)
             break;
         entry = scene.addObject(layer->next->name);
@@ -130,22 +132,33 @@ void setSubPatchLevel(void* context, int level)
     }
 }
 
+// The design's loader, on the file as opened.
+bool readScene(Scene& scene, const std::string&, const std::string& file)
+{
+    SceneFileImport read{scene, scene.objectCount};
+    SceneFileTarget target{&scene.previewFirstFrame, &scene.previewLastFrame, &scene.camera,
+                           loadObjectFromSceneFile, &read, setSubPatchLevel};
+    SceneFileResult result = readSceneFile(file.c_str(), target);
+    if (result == SceneFileResult::FrameTableFailed)
+        Scene::fatal("Probleme a la reallocation d'une table de positions");
+    return result == SceneFileResult::Read;
+}
+
+void noFrameWork(Scene&) {}
+
+const SceneFileOps kDesignSceneFiles = {readScene, noFrameWork, noFrameWork};
+
 // path as written (messages), file as opened.
-bool readScene(Scene& scene, const std::string& path, const std::string& file)
+bool readNestedScene(Scene& scene, const std::string& path, const std::string& file)
 {
     if (sceneFileNesting >= kMaxSceneFileNesting) {
         Scene::logError(("Scene imbriquee trop profondement, '" + path + "' ignoree").c_str());
         return false;
     }
-    SceneFileImport read{scene, scene.objectCount};
-    SceneFileTarget target{&scene.previewFirstFrame, &scene.previewLastFrame, &scene.camera,
-                           loadObjectFromSceneFile, &read, setSubPatchLevel};
     ++sceneFileNesting;
-    SceneFileResult result = readSceneFile(file.c_str(), target);
+    bool read = scene.sceneFileOps->read(scene, path, file);
     --sceneFileNesting;
-    if (result == SceneFileResult::FrameTableFailed)
-        Scene::fatal("Probleme a la reallocation d'une table de positions");
-    return result == SceneFileResult::Read;
+    return read;
 }
 
 // The first four bytes of the file (fewer when it is shorter or has a line end first).
@@ -161,6 +174,11 @@ bool readMagic(const std::string& path, char (&magic)[5])
 }
 
 }  // namespace
+
+const SceneFileOps& designSceneFiles()
+{
+    return kDesignSceneFiles;
+}
 
 bool contains(const char* text, const char* mark)
 {
@@ -242,7 +260,7 @@ bool Scene::loadFile(const char* pathText)
     }
     logInfo(magic);
     if (std::strcmp(magic, "LWSC") == 0)
-        return readScene(*this, path, file);
+        return readNestedScene(*this, path, file);
     if (std::strcmp(magic, "FORM") == 0)
         return importObject(*this, path, file);
     logInfo("Format inconnu");

@@ -115,6 +115,9 @@ void loadSurfaceTexture(Scene& scene, SceneSurface& entry, const ModelSurface& s
 // Moves the current matrix to an entry's pose (null: stays).
 void applyPose(const ObjectPose* pose);
 
+// Moves the current matrix to where the entry stands this frame: its placement, else its pose.
+void placeObject(const SceneObject& object);
+
 // All lists of a block, in slot order, each under its entry's pose.
 void callObjectLists(const Scene& scene, GLuint base);
 
@@ -153,3 +156,19 @@ void warnUndrawnFeatures(const ModelSurface& surface);
 void buildLightWaveLists(Scene& scene);
 void drawLightWaveObjects(Scene& scene);
 void releaseLightWaveData(Scene& scene);
+
+// ---- Scene-file models (import.cpp: the design's; lightwavescenefile.cpp and
+// lightwavesceneframe.cpp: LightWave's layout) ----
+
+// The code of one scene-file model. A Scene takes one of these when it is made (Scene::sceneFileOps).
+struct SceneFileOps {
+    // Reads the scene file ("LWSC") at file; path as written, for messages. True when it was read.
+    bool (*read)(Scene& scene, const std::string& path, const std::string& file);
+    // Once per drawn frame, with the view set and before the objects are drawn.
+    void (*beginFrame)(Scene& scene);
+    // Gives back Scene::sceneFileData and the GL state it set (called again, does nothing).
+    void (*release)(Scene& scene);
+};
+
+const SceneFileOps& designSceneFiles();
+const SceneFileOps& lightwaveSceneFiles();

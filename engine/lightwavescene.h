@@ -207,4 +207,20 @@ struct Angles {
 // where only heading and bank together are fixed, the bank is near's.
 Angles rotationAngles(const Matrix4& matrix, const Angles& near = {});
 
+// ---- The show's staging (lightwavestaging.cpp) ----
+
+// Most lights the show sets at once: the GL's fixed lights.
+constexpr int kMostShownLights = 8;
+
+// A light's strength at time t: the brightest component of its colour times its intensity.
+double lightStrength(const Item& light, double t);
+
+// The lights the show sets, as indexes into scene.items in file order: every light when there
+// are at most `most`, else the `most` strongest at time t (of equal ones the earlier).
+std::vector<int> shownLights(const LightWaveScene& scene, double t, int most = kMostShownLights);
+
+// One text for each thing the show does not draw as the scene says: a linear or area light
+// (drawn as a point light), the lights beyond those shown, a gradient backdrop.
+std::vector<std::string> stagingNotes(const LightWaveScene& scene, const std::vector<int>& shown);
+
 }  // namespace lws

@@ -53,9 +53,16 @@ const SurfaceModelOps& opsOf(SurfaceModel model)
     return model == SurfaceModel::LightWave ? lightwaveSurfaceModel() : designSurfaceModel();
 }
 
+const SceneFileOps& opsOf(SceneFileModel model)
+{
+    return model == SceneFileModel::LightWave ? lightwaveSceneFiles() : designSceneFiles();
+}
+
 }  // namespace
 
-Scene::Scene(SurfaceModel model) : surfaceModel(model), surfaceOps(&opsOf(model)), surfaceData(nullptr)
+Scene::Scene(SurfaceModel model, SceneFileModel files)
+    : surfaceModel(model), surfaceOps(&opsOf(model)), surfaceData(nullptr), sceneFileModel(files),
+      sceneFileOps(&opsOf(files)), sceneFileData(nullptr), animSpeed(60), lightsFromScene(false)
 {
     videoSurface = SDL_GetVideoSurface();
     if (!videoSurface)
@@ -123,6 +130,7 @@ void Scene::releaseGLResources()
         listsBuilt = false;
     }
     surfaceOps->release(*this);
+    sceneFileOps->release(*this);
     for (int j = 0; j < kMaxFontSlots; ++j) {
         if (fontSlotUsed[j]) {
             fontSlotUsed[j] = false;
@@ -206,6 +214,7 @@ void Scene::setObjectPose(SceneObject* object, float x, float y, float z, float 
     pose.angles[0] = ax;
     pose.angles[1] = ay;
     pose.angles[2] = az;
+    object->poseWritten = true;
 }
 
 void Scene::setObjectTarget(SceneObject* object, float x, float y, float z)

@@ -3,6 +3,7 @@
 // channels of three TCB keys; the time to read its text, and the time to evaluate every item's
 // world matrix for one frame, per frame and per item, over F frames (600 by default).
 // Usage: bench_lightwavescene [items] [frames]
+#include "bench/lightwavescene/chainscene.h"
 #include "engine/lightwavescene.h"
 
 #include <chrono>
@@ -15,42 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kChainLength = 10;
-constexpr double kSeconds = 10.0;
-
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string key(double value, double time)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "  Key %.6g %.6g 0 0 0 0 0 0 0\n", value, time);
-    return text;
-}
-
-// Null i: parented to null i - 1 unless it starts a chain; small moves and turns of its own.
-std::string sceneText(int items)
-{
-    std::string text = "LWSC\n3\n\nFirstFrame 0\nLastFrame 300\nFramesPerSecond 30\n\n";
-    char line[64];
-    for (int i = 0; i < items; ++i) {
-        std::snprintf(line, sizeof line, "AddNullObject %08X Null%d\n", 0x10000000 + i, i);
-        text += line;
-        text += "ObjectMotion\nNumChannels 9\n";
-        for (int ch = 0; ch < 9; ++ch) {
-            double rest = ch >= 6 ? 1.0 : 0.0;
-            double swing = ch >= 3 && ch < 6 ? 0.2 : ch >= 6 ? 0.1 : 1.0;
-            text += "Channel " + std::to_string(ch) + "\n{ Envelope\n  3\n" + key(rest, 0) +
-                    key(rest + swing, kSeconds / 2) + key(rest - swing, kSeconds) + "  Behaviors 1 1\n}\n";
-        }
-        if (i % kChainLength != 0) {
-            std::snprintf(line, sizeof line, "ParentItem %08X\n", 0x10000000 + i - 1);
-            text += line;
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -63,7 +31,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_lightwavescene [items 1..%d] [frames]\n", lws::kMostItems);
         return 2;
     }
-    const std::string text = sceneText(items);
+    const std::string text = chainSceneText(items);
     lws::LightWaveScene scene;
     std::string error;
     Clock::time_point start = Clock::now();
@@ -77,7 +45,7 @@ int main(int argc, char** argv)
     double checksum = 0;
     start = Clock::now();
     for (int f = 0; f < frames; ++f) {
-        lws::worldMatrices(scene, kSeconds * f / frames, world);
+        lws::worldMatrices(scene, kChainSceneSeconds * f / frames, world);
         checksum += world.back().m[12];  // keeps the work from being optimised away
     }
     const double evaluateMs = millisecondsSince(start);

@@ -1,7 +1,8 @@
 // libFuzzer target for the LightWave scene library: the text is read, the record's links are
-// checked (every parent and target an item, each item once in the order and after them), and
-// every item's matrix, pose, dissolve and light, and the ambient light, are evaluated across and
-// beyond the scene's time span.
+// checked (every parent and target an item, each item once in the order and after them), every
+// item's matrix, pose, dissolve and light, and the ambient light, are evaluated across and
+// beyond the scene's time span, and the show's staging (the lights it sets, what it names as not
+// drawn) is made and checked.
 #include "engine/lightwavescene.h"
 
 #include <cstdint>
@@ -53,6 +54,20 @@ void evaluateAt(const lws::LightWaveScene& scene, double t, std::vector<lws::Mat
     sink = sum;
 }
 
+// At most kMostShownLights lights, each a light of the scene, in file order.
+void checkStaging(const lws::LightWaveScene& scene, double t)
+{
+    std::vector<int> shown = lws::shownLights(scene, t);
+    expect(shown.size() <= static_cast<std::size_t>(lws::kMostShownLights));
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        expect(shown[k] >= 0 && shown[k] < static_cast<int>(scene.items.size()));
+        expect(scene.items[shown[k]].kind == lws::ItemKind::Light);
+        expect(k == 0 || shown[k - 1] < shown[k]);
+    }
+    for (const std::string& note : lws::stagingNotes(scene, shown))
+        expect(!note.empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -65,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkOrder(scene);
     double start, end;
     lws::sceneTimeSpan(scene, start, end);
+    checkStaging(scene, start);
     std::vector<lws::Matrix4> world;
     for (int i = -2; i < kSamples + 2; ++i)
         evaluateAt(scene, start + (end - start) * i / kSamples, world);

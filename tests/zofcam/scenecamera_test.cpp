@@ -149,7 +149,8 @@ TEST(SceneCamera, SixPointXAnglesAreRadiansAndTheirTangentsScaleWithThem)
 }
 
 const char kMovedObject[] =
-    "the scene moves, turns or scales 1 object(s); the show draws every object where its object file puts it";
+    "the scene moves, turns or scales 1 object(s); the show draws every object where its object file puts it unless its "
+    "configuration says <lightwave_scenes> ON";
 
 // A 5.x object that moves from the origin to (10, 0, 0) and turns to heading 90 in one second
 // (frames 0 and 30, linear), carrying the camera 5 units behind it.

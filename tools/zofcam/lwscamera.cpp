@@ -42,7 +42,8 @@ void addWarnings(SceneCamera& camera)
                                   ", the first, is written");
     if (movedObjects > 0)
         camera.warnings.push_back("the scene moves, turns or scales " + std::to_string(movedObjects) +
-                                  " object(s); the show draws every object where its object file puts it");
+                                  " object(s); the show draws every object where its object file puts it unless its "
+                                  "configuration says <lightwave_scenes> ON");
 }
 
 }  // namespace

@@ -174,9 +174,9 @@ struct PreviewFrame {
 
 // Renders frame 0 of the animation at zofPath (read by the show's own reader) over the
 // object (or scene) at objectPath with the show's renderer; lightwaveSurfaces imports the
-// objects in the show's LightWave surface mode.
+// objects in the show's LightWave surface mode, lightwaveScenes plays scene files as laid out.
 bool renderPreview(const std::string& objectPath, const std::string& zofPath, bool lightwaveSurfaces,
-                   PreviewFrame& frame, std::string& error);
+                   bool lightwaveScenes, PreviewFrame& frame, std::string& error);
 
 // Why nothing shows in a preview whose every pixel is the background; empty when something
 // was drawn.
@@ -186,6 +186,7 @@ std::string emptyPreviewReason(const PreviewFrame& frame, const std::string& obj
 struct ShowFolderSurfaces {
     bool showFolder = false;         // IMAGES/config-zelvanore.txt is there
     bool lightwaveSurfaces = false;  // and says <lightwave_surfaces> ON
+    bool lightwaveScenes = false;    // and says <lightwave_scenes> ON
     std::string warning;             // the configuration cannot be read as the show's
 };
 ShowFolderSurfaces showFolderSurfaces();
