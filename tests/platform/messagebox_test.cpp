@@ -102,10 +102,12 @@ int iconTopRow(const WindowImage& image)
     return -1;
 }
 
-// The box's window, found by its exact title; empty when it does not appear in time.
+// The box's window, found by its exact title once it is on screen; empty when it does not appear
+// in time. The box names its window before it asks for keys and clicks, and maps it only after:
+// a key sent to a window found by name alone may come before the box listens, and is lost.
 std::string findBox(const std::string& title)
 {
-    return commandFirstLine("timeout 10 xdotool search --sync --name '^" + title + "$' 2>/dev/null");
+    return commandFirstLine("timeout 10 xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null");
 }
 
 TEST(ErrorBox, WithoutDisplayWritesTitleAndBodyOnOneLine)
