@@ -82,9 +82,10 @@ struct SceneObject {
     // Set by setObjectPose: a .zof record wrote the entry's pose for the coming frame.
     bool poseWritten;
     // Placed this frame by a LightWave scene's item (placement, column-major, in the object
-    // files' frame) instead of by its pose; dissolved: not drawn this frame.
+    // files' frame) instead of by its pose; dissolve: 0 drawn whole, 1 not drawn, between drawn
+    // with that share of its pixels left out.
     bool placed;
-    bool dissolved;
+    float dissolve;
     float placement[16];
 };
 

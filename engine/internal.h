@@ -118,6 +118,10 @@ void applyPose(const ObjectPose* pose);
 // Moves the current matrix to where the entry stands this frame: its placement, else its pose.
 void placeObject(const SceneObject& object);
 
+// Around an entry's drawing: a partly dissolved entry leaves out that share of its pixels.
+void beginDissolve(const SceneObject& object);
+void endDissolve(const SceneObject& object);
+
 // All lists of a block, in slot order, each under its entry's pose.
 void callObjectLists(const Scene& scene, GLuint base);
 

@@ -155,7 +155,9 @@ void callGlowLists(const Scene& scene, const SurfaceModelData& data)
             continue;
         glPushMatrix();
         placeObject(*scene.objects[i]);
+        beginDissolve(*scene.objects[i]);
         glCallList(data.glowListBase + i);
+        endDissolve(*scene.objects[i]);
         glPopMatrix();
     }
 }

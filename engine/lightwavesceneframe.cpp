@@ -14,10 +14,10 @@ constexpr double kMostSpotExponent = 128.0;
 
 const GLfloat kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
-void setPlacement(SceneObject& entry, const lws::Matrix4& world, bool dissolved)
+void setPlacement(SceneObject& entry, const lws::Matrix4& world, double dissolve)
 {
     entry.placed = true;
-    entry.dissolved = dissolved;
+    entry.dissolve = static_cast<float>(std::clamp(dissolve, 0.0, 1.0));
     for (int k = 0; k < 16; ++k)
         entry.placement[k] = static_cast<float>(world.m[k]);
 }
@@ -26,16 +26,16 @@ void placeItems(PlayedScene& played, double t)
 {
     for (const PlayedItem& object : played.objects) {
         const lws::Item& item = played.scene.items[object.item];
-        const bool dissolved = lws::evaluateEnvelope(item.dissolve, t) >= kDissolvedFrom;
+        const double dissolve = lws::evaluateEnvelope(item.dissolve, t);
         for (SceneObject* entry : object.entries) {
             if (entry->poseWritten) {
                 // A .zof record moved it by name: its pose stands this frame.
                 entry->poseWritten = false;
                 entry->placed = false;
-                entry->dissolved = false;
+                entry->dissolve = 0.0f;
                 continue;
             }
-            setPlacement(*entry, played.matrices[object.item], dissolved);
+            setPlacement(*entry, played.matrices[object.item], dissolve);
         }
     }
 }

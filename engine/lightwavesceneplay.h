@@ -37,6 +37,3 @@ SceneFileData* playedScenes(Scene& scene);
 // each scene's time steps on by one frame of the show (1 / Scene::animSpeed seconds).
 void playLightWaveScenes(Scene& scene);
 void releaseLightWaveScenes(Scene& scene);
-
-// A dissolve from this value on hides the item: the display lists cannot fade per frame.
-constexpr double kDissolvedFrom = 0.5;

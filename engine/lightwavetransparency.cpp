@@ -88,8 +88,11 @@ void drawTransparentPolygons(const Scene& scene, SurfaceModelData& data)
     for (const DepthOrder& entry : data.order) {
         if (entry.object != object) {
             closePrimitive(writer);
+            if (object >= 0)
+                endDissolve(*scene.objects[object]);
             object = entry.object;
             glLoadMatrixf(data.matrices[object].data());
+            beginDissolve(*scene.objects[object]);
         }
         const TransparentObject& kept = data.transparent[object];
         const MeshPolygon& polygon = kept.mesh.polygons[entry.polygon];
@@ -97,6 +100,8 @@ void drawTransparentPolygons(const Scene& scene, SurfaceModelData& data)
         emitPolygon(writer, kept.mesh, polygon, LightWavePass::Transparent);
     }
     closePrimitive(writer);
+    if (object >= 0)
+        endDissolve(*scene.objects[object]);
     glPopMatrix();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

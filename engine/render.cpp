@@ -4,6 +4,8 @@
 #include "engine/internal.h"
 #include "engine/gl.h"
 
+#include <cmath>
+
 namespace {
 
 // Every frame starts from this modelview matrix: x is negated.
@@ -53,12 +55,39 @@ void placeObject(const SceneObject& object)
     // A dissolved item's list still runs (the design's lists hand state on to the next one),
     // with everything at one point behind the eye, where the near plane cuts it away.
     static const GLfloat kOutOfView[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
-    if (object.placed && object.dissolved)
+    if (object.placed && object.dissolve >= 1.0f)
         glLoadMatrixf(kOutOfView);
     else if (object.placed)
         glMultMatrixf(object.placement);
     else
         applyPose(object.currentPose);
+}
+
+// A partly dissolved entry is drawn through a screen that leaves out that share of its pixels, in
+// an ordered pattern (the GL 1.1 lists set their own colours and materials, so no blend factor
+// can reach inside them).
+void beginDissolve(const SceneObject& object)
+{
+    if (!object.placed || !(object.dissolve > 0.0f) || object.dissolve >= 1.0f)
+        return;
+    static const int kBayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26},
+                                     {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
+                                     {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
+                                     {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+    const int shown = static_cast<int>(std::lround((1.0f - object.dissolve) * 64.0f));
+    GLubyte pattern[32 * 4] = {};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (kBayer[y % 8][x % 8] < shown)
+                pattern[y * 4 + x / 8] |= static_cast<GLubyte>(0x80 >> (x % 8));
+    glPolygonStipple(pattern);
+    glEnable(GL_POLYGON_STIPPLE);
+}
+
+void endDissolve(const SceneObject& object)
+{
+    if (object.placed && object.dissolve > 0.0f && object.dissolve < 1.0f)
+        glDisable(GL_POLYGON_STIPPLE);
 }
 
 void applyPose(const ObjectPose* pose)
@@ -76,7 +105,9 @@ void callObjectLists(const Scene& scene, GLuint base)
     for (int i = 0; i < scene.objectCount; ++i) {
         glPushMatrix();
         placeObject(*scene.objects[i]);
+        beginDissolve(*scene.objects[i]);
         glCallList(base + i);
+        endDissolve(*scene.objects[i]);
         glPopMatrix();
     }
 }

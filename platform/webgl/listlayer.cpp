@@ -162,6 +162,18 @@ void materialNow(GLenum face, GLenum name, const GLfloat* values)
     }
 }
 
+// WebGL has no polygon stipple (a partly dissolved item is drawn whole in the browser): the
+// stipple is left out, pattern and switch alike.
+void capNow(GLenum cap, bool on)
+{
+    if (cap == GL_POLYGON_STIPPLE)
+        return;
+    if (on)
+        glEnable(cap);
+    else
+        glDisable(cap);
+}
+
 void lightNow(GLenum light, GLenum name, const GLfloat* values)
 {
     if (name == GL_AMBIENT || name == GL_DIFFUSE || name == GL_SPECULAR || name == GL_POSITION)
@@ -210,8 +222,8 @@ void perform(const StateCall& call)
     const GLfloat* v = call.values.data();
     const GLdouble* d = call.doubles.data();
     switch (call.kind) {
-    case StateCall::Enable: glEnable(call.a); break;
-    case StateCall::Disable: glDisable(call.a); break;
+    case StateCall::Enable: capNow(call.a, true); break;
+    case StateCall::Disable: capNow(call.a, false); break;
     case StateCall::BindTexture: glBindTexture(call.a, call.b); break;
     case StateCall::BlendFunc: glBlendFunc(call.a, call.b); break;
     case StateCall::AlphaFunc: glAlphaFunc(call.a, v[0]); break;
@@ -606,3 +618,6 @@ GLint layerBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsize
     stateCall(call);
     return 0;
 }
+
+// Nothing to record or do: WebGL has no polygon stipple (see capNow).
+void layerPolygonStipple(const GLubyte*) {}

@@ -47,6 +47,7 @@ void layerLoadMatrixf(const GLfloat* matrix);
 void layerMultMatrixf(const GLfloat* matrix);
 void layerClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha);
 void layerRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
+void layerPolygonStipple(const GLubyte* mask);
 void layerMatrixMode(GLenum mode);
 void layerOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar);
 void layerShadeModel(GLenum mode);
@@ -99,6 +100,7 @@ GLint layerBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsize
 #define glMultMatrixf layerMultMatrixf
 #define glClearColor layerClearColor
 #define glRotatef layerRotatef
+#define glPolygonStipple layerPolygonStipple
 #define glMatrixMode layerMatrixMode
 #define glOrtho layerOrtho
 #define glShadeModel layerShadeModel

@@ -46,7 +46,7 @@
 #pragma GCC poison glMultiTexCoord4sv glMultiTexCoord4svARB glNormal3b glNormal3bv glNormal3d glNormal3dv glNormal3i
 #pragma GCC poison glNormal3iv glNormal3s glNormal3sv glPassThrough glPixelMapfv glPixelMapuiv glPixelMapusv
 #pragma GCC poison glPixelTransferf glPixelTransferi glPixelZoom glPointSize glPolygonMode glPolygonOffset
-#pragma GCC poison glPolygonStipple glPopAttrib glPopName glPrioritizeTextures glPushAttrib glPushName glRasterPos2d
+#pragma GCC poison glPopAttrib glPopName glPrioritizeTextures glPushAttrib glPushName glRasterPos2d
 #pragma GCC poison glRasterPos2dv glRasterPos2f glRasterPos2fv glRasterPos2i glRasterPos2iv glRasterPos2s
 #pragma GCC poison glRasterPos2sv glRasterPos3d glRasterPos3dv glRasterPos3f glRasterPos3fv glRasterPos3i
 #pragma GCC poison glRasterPos3iv glRasterPos3s glRasterPos3sv glRasterPos4d glRasterPos4dv glRasterPos4f

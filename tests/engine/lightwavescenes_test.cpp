@@ -231,20 +231,31 @@ TEST_F(LightWaveScenes, HeadingPitchAndBankTurnTheItemsAxesAsLightWaveDoes)
     }
 }
 
-TEST_F(LightWaveScenes, DissolveHidesAnItemFromOneHalfOn)
+// The share of the 40 x 40 pixels about the centre of the picture that are lit.
+double litShareAtCentre()
+{
+    int count = 0;
+    for (int y = 220; y < 260; ++y)
+        for (int x = 300; x < 340; ++x)
+            count += lit(pixelAt(x, y));
+    return count / 1600.0;
+}
+
+TEST_F(LightWaveScenes, DissolveFadesAnItemAndHidesItAtOne)
 {
     const struct {
         const char* name;
         std::string dissolve;  // the line(s) after ObjectDissolve
-        bool shownFirst;       // at frame 0
-        bool shownLater;       // at 0.75 s (45 frames at 60 per second)
+        double shownFirst;     // the share of the item drawn at frame 0
+        double shownLater;     // at 0.75 s (45 frames at 60 per second)
     } cases[] = {
-        {"none", "", true, true},
-        {"whole", "ObjectDissolve 1\n", false, false},
-        {"a third", "ObjectDissolve 0.3\n", true, true},
-        {"fading over a second", "ObjectDissolve (envelope)\n" + envelopeText(Channel{{{0, 0, 3}, {1, 1, 3}}}), true,
-         false},
+        {"none", "", 1.0, 1.0},
+        {"whole", "ObjectDissolve 1\n", 0.0, 0.0},
+        {"a third", "ObjectDissolve 0.3\n", 0.7, 0.7},
+        {"fading over a second", "ObjectDissolve (envelope)\n" + envelopeText(Channel{{{0, 0, 3}, {1, 1, 3}}}), 1.0,
+         0.25},
     };
+    // The card covers the sampled pixels with room to spare (58 pixels across at 10 units).
     std::string path = object("card.lwo", squareObject("White", {1, 1, 1}, 0.5f));
     for (const auto& c : cases) {
         make(SurfaceModel::LightWave);
@@ -252,10 +263,10 @@ TEST_F(LightWaveScenes, DissolveHidesAnItemFromOneHalfOn)
                            restingMotion({0, 0, 0, 0, 0, 0, 1, 1, 1}) + c.dissolve;
         std::string log = load("dissolve.lws", text);
         frame();
-        EXPECT_EQ(lit(pixelAt(320, 240)), c.shownFirst) << c.name << "\n" << log;
+        EXPECT_NEAR(litShareAtCentre(), c.shownFirst, 0.02) << c.name << "\n" << log;
         for (int n = 1; n <= 45; ++n)
             frame();
-        EXPECT_EQ(lit(pixelAt(320, 240)), c.shownLater) << c.name;
+        EXPECT_NEAR(litShareAtCentre(), c.shownLater, 0.02) << c.name;
     }
 }
 
