@@ -4,6 +4,7 @@
 #include "show/show.h"
 
 #include "tests/childprocess/childprocess.h"
+#include "tests/platform/privatedisplay.h"
 
 #include "tools/lwowriter/lwowriter.h"
 
@@ -355,7 +356,7 @@ std::string showWindow(const ShowProcess& show, std::chrono::seconds limit)
 
 void pressKey(const std::string& window, const std::string& key)
 {
-    std::system(("xdotool key --window " + window + " " + key + " >/dev/null 2>&1").c_str());
+    pressAndReleaseKey(window, key);
 }
 
 size_t findLine(const std::string& log, const std::string& line, size_t from)

@@ -142,9 +142,9 @@ TEST(ErrorBox, WaitsForTheUserAndClosesOnEachWay)
         std::function<void(const std::string& window)> close;
     };
     const std::vector<Case> cases = {
-        {"Return", [](const std::string& w) { std::system(("xdotool key --window " + w + " Return").c_str()); }},
-        {"Escape", [](const std::string& w) { std::system(("xdotool key --window " + w + " Escape").c_str()); }},
-        {"keypad Enter", [](const std::string& w) { std::system(("xdotool key --window " + w + " KP_Enter").c_str()); }},
+        {"Return", [](const std::string& w) { pressAndReleaseKey(w, "Return"); }},
+        {"Escape", [](const std::string& w) { pressAndReleaseKey(w, "Escape"); }},
+        {"keypad Enter", [](const std::string& w) { pressAndReleaseKey(w, "KP_Enter"); }},
         {"click on OK", [](const std::string& w) {
              const std::string geometry = "xdotool getwindowgeometry --shell " + w + " | sed -n ";
              const int x = std::atoi(commandFirstLine(geometry + "'s/^WIDTH=//p'").c_str()) / 2;

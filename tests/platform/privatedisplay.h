@@ -78,3 +78,13 @@ private:
     std::string previous_;
     bool hadPrevious_ = false;
 };
+
+// Presses key in window. A window that has the focus gets a real key from xdotool, and one that
+// closes on the press (the error box, a show ending) may be gone before xdotool lets the key go:
+// xdotool then fails and the server repeats the held key into whatever has the focus next. So the
+// key is let go again on its own.
+inline void pressAndReleaseKey(const std::string& window, const std::string& key)
+{
+    std::system(("xdotool key --window " + window + " " + key + " >/dev/null 2>&1; xdotool keyup " + key +
+                 " >/dev/null 2>&1").c_str());
+}
