@@ -73,7 +73,7 @@ void checkKeys(RecordCheck& check, const MotionPlayer& player, bool continued, b
         std::string message = continued ? "the file ends where " + phase +
                                               " expects its record (the record before ends with <end>)"
                                         : "no key is read for " + phase;
-        addFinding(check.checking, Severity::Error, check.file, message + ": its animation stands still");
+        addFinding(check.checking, Severity::Error, check.file, message + ": the phase plays no animation of its own");
         return;
     }
     if (lastSet < player.lastKey)
@@ -99,6 +99,10 @@ void checkAnimation(Checking& checking, AnimationState& state, const std::string
                        "' ends with <end>, so phase " + std::to_string(phase) + " reads the next record there");
     std::string found = continued ? state.openFile : lookUp(checking, configured);
 
+    // Only the keys this record stores count: those of an earlier record are forgotten here (the
+    // show keeps them, but bound to an earlier entry).
+    for (int i = 0; i <= state.player.lastKey; ++i)
+        state.player.keys[i].isSet = 0;
     PhaseTable& table = *checking.phase;
     RecordTarget target{&check, nullptr, &table.camera, &table.pixelRatio, loadForRecord, findForRecord, reportProblem};
     RecordEnd end = state.player.readRecord(target, &table.camera, configured.c_str());
