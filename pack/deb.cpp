@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ctime>
 #include <random>
 
 namespace pack {
@@ -78,16 +79,18 @@ std::string maintainer()
     const char* name = std::getenv("DEBFULLNAME");
     const char* mail = std::getenv("DEBEMAIL");
     return std::string(name && *name ? name : "Zelvanore disk maker") + " <" +
-           (mail && *mail ? mail : "disk-maker@localhost") + ">";
+           (mail && *mail ? mail : "disk-maker@users.noreply.zelvanore.example") + ">";
 }
 
 std::string launcher(const std::string& name)
 {
+    // Relative to itself, as zelvanore-demo is, so that an unpacked tree plays too.
     return "#!/bin/sh\n"
            "# Runs the show on the disk " + name + " installed with this package, from any directory.\n"
            "set -e\n"
-           "cd /" + std::string(kDisksFolder) + name + "\n"
-           "exec /usr/games/zelvanore \"$@\"\n";
+           "here=$(dirname \"$(readlink -f \"$0\")\")\n"
+           "cd \"$here/../share/zelvanore/disks/" + name + "\"\n"
+           "exec \"$here/zelvanore\" \"$@\"\n";
 }
 
 std::string manualPage(const std::string& name, const std::string& version)
@@ -129,6 +132,13 @@ std::string changelog(const std::string& name, const std::string& version)
            " -- " + maintainer() + "  Thu, 01 Jan 2026 00:00:00 +0000\n";
 }
 
+std::string thisYear()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm* parts = std::gmtime(&now);
+    return std::to_string(parts ? parts->tm_year + 1900 : 2026);
+}
+
 std::string copyright(const std::string& name)
 {
     return "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
@@ -136,7 +146,7 @@ std::string copyright(const std::string& name)
            "Comment: The music disk " + name + " (its objects, images, animations, texts and\n"
            " modules), packed by zelvanore-pack.\n\n"
            "Files: *\n"
-           "Copyright: the authors of the disk " + name + "\n"
+           "Copyright: " + thisYear() + " the authors of the disk " + name + "\n"
            "License: unchosen\n"
            " The disk's authors have given no licence here: all rights are reserved by them.\n";
 }

@@ -126,11 +126,28 @@ int runPack(const Arguments& args, const char* program)
     return 0;
 }
 
+// The shared --help and --version, except that after the deb command "--version V" gives the
+// package's version.
+commandline::Request sharedRequest(int argc, char** argv)
+{
+    std::vector<char*> kept(argv, argv + argc);
+    if (argc > 1 && std::string(argv[1]) == "deb") {
+        kept.assign(argv, argv + 2);
+        for (int i = 2; i < argc; ++i) {
+            if (std::string(argv[i]) == "--version" && i + 1 < argc)
+                ++i;
+            else
+                kept.push_back(argv[i]);
+        }
+    }
+    return commandline::request(static_cast<int>(kept.size()), kept.data());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    commandline::Request request = commandline::request(argc, argv);
+    commandline::Request request = sharedRequest(argc, argv);
     if (request != commandline::Request::Run)
         return commandline::answer(request, "zelvanore-pack", kUsage);
     if (argc < 2)

@@ -128,6 +128,7 @@ TEST_F(Package, HoldsTheProgramsTheDemoAndTheirDocuments)
         {"./usr/bin/lwinfo", true},
         {"./usr/bin/lwosample", true},
         {"./usr/bin/zofcam", true},
+        {"./usr/bin/zelvanore-pack", true},
         {"./usr/share/zelvanore/IMAGES/config-zelvanore.txt", false},
         {"./usr/share/zelvanore/IMAGES/ville-zelvanore.lwo", false},
         {"./usr/share/zelvanore/Musics/main.xm", false},
@@ -140,6 +141,7 @@ TEST_F(Package, HoldsTheProgramsTheDemoAndTheirDocuments)
         {"./usr/share/man/man1/lwinfo.1.gz", false},
         {"./usr/share/man/man1/lwosample.1.gz", false},
         {"./usr/share/man/man1/zofcam.1.gz", false},
+        {"./usr/share/man/man1/zelvanore-pack.1.gz", false},
         {"./usr/share/doc/zelvanore/copyright", false},
         {"./usr/share/doc/zelvanore/changelog.gz", false},
     };
@@ -180,7 +182,7 @@ TEST_F(Package, EveryProgramHasItsManualPageAndTheDescriptionNamesIt)
         }
         closedir(dir);
     }
-    EXPECT_EQ(programs, 7);
+    EXPECT_EQ(programs, 8);
 }
 
 TEST_F(Package, DependsOnTheRuntimeLibrariesAndRecommendsFfmpeg)
