@@ -16,13 +16,14 @@ constexpr const char* kUsage =
     "       zelvanore-pack windows DIR OUT.zip [--player DIR] [--force]\n"
     "       zelvanore-pack web DIR OUT.zip [--player DIR] [--force]\n"
     "       zelvanore-pack deb DIR OUT.deb --name NAME [--version V] [--force]\n"
+    "       zelvanore-pack disk DIR OUT.disk [--force]\n"
     "check reads the show folder DIR (default: the current folder) as the show would and prints one line a\n"
     "finding, \"error: PATH: message\" or \"warning: PATH: message\", then a summary (--json: one JSON object).\n"
     "windows, web and deb pack DIR with the show's player: a zip that runs by double-click on Windows, a zip\n"
     "of static files for any web server, a Debian package zelvanore-NAME (version V, 1.0 by default). A\n"
     "folder whose check has errors is not packed unless --force is given. The players come from the\n"
-    "installed Zelvanore package, else from build-windows/ and build-web/ of the source tree, else from\n"
-    "--player DIR.\n";
+    "installed Zelvanore package, else from build-windows/player/ and build-web/ of the source tree, else\n"
+    "from --player DIR. disk writes the web disk alone: NAME.disk beside a page plays at index.html?disk=NAME.\n";
 
 struct Arguments {
     std::string command;
@@ -73,7 +74,7 @@ std::string validate(Arguments& args)
 {
     if (args.command == "check")
         return args.operands.size() > 1 ? "check takes at most one folder" : "";
-    if (args.command != "windows" && args.command != "web" && args.command != "deb")
+    if (args.command != "windows" && args.command != "web" && args.command != "deb" && args.command != "disk")
         return "unknown command " + args.command;
     if (args.operands.size() != 2)
         return args.command + " takes a folder and an output file";
@@ -111,6 +112,8 @@ int runPack(const Arguments& args, const char* program)
     std::string problem;
     if (request.target == "deb") {
         problem = packDeb(request, report);
+    } else if (request.target == "disk") {
+        problem = writeFileWhole(request.output, webDisk(showDisk(report)));
     } else {
         PlayerPlace player = findPlayer(request.target, request.player, program, problem);
         if (!problem.empty())

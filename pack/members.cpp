@@ -6,7 +6,7 @@
 
 namespace pack {
 
-std::vector<ArchiveMember> showMembers(const CheckReport& report)
+std::vector<ArchiveMember> showDisk(const CheckReport& report)
 {
     std::vector<ArchiveMember> members;
     std::filesystem::path folder(report.folder);
@@ -15,6 +15,13 @@ std::vector<ArchiveMember> showMembers(const CheckReport& report)
         if (readFileBytes((folder / file.source).string(), member.bytes))
             members.push_back(std::move(member));
     }
+    return members;
+}
+
+std::vector<ArchiveMember> showMembers(const CheckReport& report)
+{
+    std::vector<ArchiveMember> members = showDisk(report);
+    std::filesystem::path folder(report.folder);
     ArchiveMember readme{"README.txt", {}, false};
     if (readFileBytes((folder / "README.txt").string(), readme.bytes))
         members.push_back(std::move(readme));

@@ -102,6 +102,9 @@ struct PackRequest {
 // folder's README.txt when it has one.
 std::vector<ArchiveMember> showMembers(const CheckReport& report);
 
+// The show files alone, as the web disk holds them (no README).
+std::vector<ArchiveMember> showDisk(const CheckReport& report);
+
 // Where the players are found: the installed package's, then build-windows/ and build-web/ of the
 // source tree, then --player. The folder holding the target's player and how it was found, or
 // empty (problem set).

@@ -132,16 +132,13 @@ std::string packWeb(const PackRequest& request, const CheckReport& report, const
 {
     std::vector<ArchiveMember> members =
         playerMembers(player, {"index.html", "zelvanore.js", "zelvanore.wasm"}, false);
+    members.push_back({"zelvanore.disk", webDisk(showDisk(report)), false});
     std::vector<ArchiveMember> show = showMembers(report);
-    std::vector<ArchiveMember> disk;
     ArchiveMember readme{"README.txt", {}, false};
     for (ArchiveMember& member : show) {
         if (member.name == "README.txt")
             readme = std::move(member);
-        else
-            disk.push_back(std::move(member));
     }
-    members.push_back({"zelvanore.disk", webDisk(disk), false});
     if (readme.bytes.empty())
         readme.bytes = bytesOf(webReadme(diskName(request.output)));
     members.push_back(std::move(readme));

@@ -55,7 +55,7 @@ PlayerPlace findPlayer(const std::string& target, const std::string& requested, 
     fs::path installed = programFolder(programPath) / ".." / "share" / "zelvanore-players" / target;
     if (holdsPlayer(installed, target))
         return {fs::weakly_canonical(installed).string(), "installed with Zelvanore"};
-    fs::path built = fs::path(ZELVA_SOURCE_DIR) / (target == "windows" ? "build-windows" : "build-web");
+    fs::path built = fs::path(ZELVA_SOURCE_DIR) / (target == "windows" ? "build-windows/player" : "build-web");
     if (holdsPlayer(built, target))
         return {built.string(), "built in the source tree"};
     problem = "no " + target + " player: none was installed with Zelvanore, none is in " + built.string() +
