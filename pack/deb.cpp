@@ -3,12 +3,13 @@
 // page, a desktop entry and the documents Debian asks for, built by dpkg-deb from a staging tree.
 #include "pack/pack.h"
 
+#include "pack/bytes.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <ctime>
 #include <random>
@@ -35,22 +36,11 @@ std::vector<std::uint8_t> bytesOf(const std::string& text)
 // gzip at the best compression without a name or time stamp, as Debian wants its documents.
 std::vector<std::uint8_t> gzipped(const std::string& text)
 {
-    z_stream stream;
-    std::memset(&stream, 0, sizeof stream);
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        return {};
+    std::vector<std::uint8_t> out =
+        compressed(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), MAX_WBITS + 16);
     // The system byte as on Debian (Unix), whatever system wrote it.
-    out[9] = 3;
+    if (out.size() > 9)
+        out[9] = 3;
     return out;
 }
 

@@ -5,6 +5,8 @@
 //   then the members' bytes in the same order.
 #include "pack/pack.h"
 
+#include "pack/bytes.h"
+
 #include <cstring>
 
 namespace pack {
@@ -15,18 +17,6 @@ constexpr char kMagic[] = "ZELVADSK";
 constexpr std::size_t kMagicSize = 8;
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kMaxNameSize = 1024;
-
-void put16(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
 
 // Reads from a buffer that says when it runs out.
 struct Cursor {

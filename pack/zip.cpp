@@ -2,9 +2,9 @@
 // the same folder gives the same bytes, Unix modes so that programs stay executable when unpacked.
 #include "pack/pack.h"
 
-#include <zlib.h>
+#include "pack/bytes.h"
 
-#include <cstring>
+#include <zlib.h>
 
 namespace pack {
 
@@ -18,34 +18,11 @@ constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01, the 
 constexpr std::uint32_t kFileMode = 0100644;
 constexpr std::uint32_t kProgramMode = 0100755;
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
-// Raw deflate (no zlib header) at the best compression; empty when it does not pay.
+// Raw deflate (no zlib header); empty when it does not pay.
 std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& bytes)
 {
-    z_stream stream;
-    std::memset(&stream, 0, sizeof stream);
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())));
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END || out.size() >= bytes.size())
+    std::vector<std::uint8_t> out = compressed(bytes.data(), bytes.size(), -MAX_WBITS);
+    if (out.size() >= bytes.size())
         return {};
     return out;
 }

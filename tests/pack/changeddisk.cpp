@@ -4,8 +4,6 @@
 #include "tests/demo/demoframes.h"
 #include "tests/pack/makerfolder.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,16 +31,9 @@ bool captureLinuxFrame(const ShowFolder& out, const std::string& showDir)
 
 int runPack(const std::string& arguments, std::string* output)
 {
-    output->clear();
-    FILE* pipe = popen((shellQuoted(ZELVA_PACK) + " " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return -1;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output->append(buffer, got);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    makerfolder::CommandResult result = makerfolder::runCommand(shellQuoted(ZELVA_PACK) + " " + arguments + " 2>&1");
+    *output = result.output;
+    return result.status;
 }
 
 bool unzipInto(const std::string& zip, const std::string& folder)

@@ -31,18 +31,9 @@ Outcome packIn(const std::string& folder, const std::string& arguments)
     int fd = mkstemp(name);
     if (fd >= 0)
         close(fd);
-    Outcome run;
     std::string enter = folder.empty() ? "" : "cd '" + folder + "' && ";
-    FILE* pipe = popen((enter + "'" + ZELVA_PACK + "' " + arguments + " 2>'" + name + "'").c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, got);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.errors = readText(name);
+    CommandResult result = runCommand(enter + "'" + ZELVA_PACK + "' " + arguments + " 2>'" + name + "'");
+    Outcome run{result.status, result.output, readText(name)};
     std::remove(name);
     return run;
 }
@@ -64,15 +55,7 @@ std::set<std::string> zipNames(const std::string& zip)
 // A member's bytes, as Debian's unzip reads them.
 std::string zipMember(const std::string& zip, const std::string& member)
 {
-    std::string bytes;
-    if (FILE* pipe = popen(("unzip -p '" + zip + "' '" + member + "'").c_str(), "r")) {
-        char buffer[65536];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            bytes.append(buffer, got);
-        pclose(pipe);
-    }
-    return bytes;
+    return runCommand("unzip -p '" + zip + "' '" + member + "'").output;
 }
 
 class PackCommand : public testing::Test {

@@ -11,31 +11,16 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
 using namespace makerfolder;
 using std::chrono::seconds;
 
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult runCommand(const std::string& command)
+// A command's exit status and everything it wrote, errors included.
+CommandResult runShell(const std::string& command)
 {
-    CommandResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, got);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return makerfolder::runCommand(command + " 2>&1");
 }
 
 std::size_t lineCount(const std::string& text)
@@ -62,13 +47,13 @@ protected:
         // The changed disk: the city under another name, which the show's log names as it loads it.
         std::filesystem::rename(folder + "/IMAGES/ville-zelvanore.lwo", folder + "/IMAGES/my-city.lwo");
         replaceInFile(folder + "/IMAGES/config-zelvanore.txt", "'IMAGES/ville-zelvanore.lwo'", "'IMAGES/my-city.lwo'");
-        CommandResult cpack = runCommand(std::string("'") + ZELVA_CPACK + "' -G DEB -B '" + scratch + "/out' --config '" +
+        CommandResult cpack = runShell(std::string("'") + ZELVA_CPACK + "' -G DEB -B '" + scratch + "/out' --config '" +
                                          ZELVA_BUILD_DIR + "/CPackConfig.cmake'");
-        CommandResult found = runCommand("ls " + scratch + "/out/zelvanore_*.deb");
+        CommandResult found = runShell("ls " + scratch + "/out/zelvanore_*.deb");
         if (cpack.status == 0 && found.status == 0)
             showDeb = found.output.substr(0, found.output.find('\n'));
         diskDeb = scratch + "/zelvanore-mycity_2.1_all.deb";
-        CommandResult packed = runCommand(std::string("'") + ZELVA_PACK + "' deb '" + folder + "' '" + diskDeb +
+        CommandResult packed = runShell(std::string("'") + ZELVA_PACK + "' deb '" + folder + "' '" + diskDeb +
                                           "' --name mycity --version 2.1");
         problems = cpack.output + packed.output;
         if (packed.status != 0)
@@ -92,11 +77,11 @@ std::string DiskPackage::problems;
 
 TEST_F(DiskPackage, LintianFindsNoErrorsOrWarnings)
 {
-    CommandResult lintian = runCommand("lintian --fail-on error,warning --tag-display-limit 0 '" + diskDeb + "'");
+    CommandResult lintian = runShell("lintian --fail-on error,warning --tag-display-limit 0 '" + diskDeb + "'");
     EXPECT_EQ(lintian.status, 0) << lintian.output;
     EXPECT_EQ(lintian.output.find("W: "), std::string::npos) << lintian.output;
     EXPECT_EQ(lintian.output.find("E: "), std::string::npos) << lintian.output;
-    EXPECT_EQ(runCommand("dpkg-deb -f '" + diskDeb + "' Package Version Architecture Depends").output,
+    EXPECT_EQ(runShell("dpkg-deb -f '" + diskDeb + "' Package Version Architecture Depends").output,
               "Package: zelvanore-mycity\nVersion: 2.1\nArchitecture: all\nDepends: zelvanore\n");
 }
 
@@ -108,9 +93,9 @@ TEST_F(DiskPackage, InstallsPlaysFromAnyFolderAndRemovesCleanly)
     std::filesystem::create_directories(root + "/var/lib/dpkg/updates");
     writeText(root + "/var/lib/dpkg/status", "");
     // The show's own libraries are the host's, unknown to this root: only they are forced.
-    CommandResult show = runCommand(dpkg + "--force-depends -i '" + showDeb + "'");
+    CommandResult show = runShell(dpkg + "--force-depends -i '" + showDeb + "'");
     ASSERT_EQ(show.status, 0) << show.output;
-    CommandResult disk = runCommand(dpkg + "-i '" + diskDeb + "'");
+    CommandResult disk = runShell(dpkg + "-i '" + diskDeb + "'");
     ASSERT_EQ(disk.status, 0) << disk.output;
     EXPECT_EQ(disk.output.find("warning"), std::string::npos) << disk.output;
 
@@ -122,21 +107,14 @@ TEST_F(DiskPackage, InstallsPlaysFromAnyFolderAndRemovesCleanly)
                                                                     "ZELVA_PROBE_LOG=" + probe}),
                                      scratch, log, ""});
     ASSERT_GT(pid, 0);
-    auto deadline = std::chrono::steady_clock::now() + seconds(300);
-    bool reached = false;
-    bool ended = false;
-    childprocess::End end;
-    while (!reached && std::chrono::steady_clock::now() < deadline && !(ended = childprocess::poll(pid, &end))) {
-        reached = readText(log).find("Chargement de:<IMAGES/ville-zelvanore.zof>") != std::string::npos &&
-                  lineCount(readText(probe)) >= 3;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!ended)
-        childprocess::kill(pid);
+    bool reached = childprocess::runUntil(pid, [&] {
+        return readText(log).find("Chargement de:<IMAGES/ville-zelvanore.zof>") != std::string::npos &&
+               lineCount(readText(probe)) >= 3;
+    }, seconds(300));
     EXPECT_TRUE(reached) << readText(log);
     EXPECT_NE(readText(log).find("Load IMAGES/my-city.lwo  LightWave 6.xx Format"), std::string::npos) << readText(log);
 
-    CommandResult removed = runCommand(dpkg + "-r zelvanore-mycity");
+    CommandResult removed = runShell(dpkg + "-r zelvanore-mycity");
     ASSERT_EQ(removed.status, 0) << removed.output;
     for (const char* gone : {"/usr/share/zelvanore/disks", "/usr/games/zelvanore-mycity",
                              "/usr/share/doc/zelvanore-mycity", "/usr/share/applications/zelvanore-mycity.desktop",

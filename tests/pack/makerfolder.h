@@ -16,4 +16,12 @@ void writeText(const std::string& path, const std::string& text);
 // Replaces the first occurrence of from in the file; false when it is not there.
 bool replaceInFile(const std::string& path, const std::string& from, const std::string& to);
 
+struct CommandResult {
+    int status = -1;
+    std::string output;  // what the command wrote on standard output, bytes as they came
+};
+
+// Runs a shell command to its end.
+CommandResult runCommand(const std::string& command);
+
 }  // namespace makerfolder

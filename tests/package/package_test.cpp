@@ -207,17 +207,10 @@ TEST_F(Package, LauncherPlaysTheInstalledDemoFromAnyDirectory)
                               log);
     ASSERT_GT(pid, 0);
     // Phase 1 has been reached once frames are swapped after the city's animation was read.
-    const auto deadline = std::chrono::steady_clock::now() + seconds(300);
-    bool reached = false;
-    bool ended = false;
-    childprocess::End end;
-    while (!reached && std::chrono::steady_clock::now() < deadline && !(ended = childprocess::poll(pid, &end))) {
-        reached = readFile(log).find("Chargement de:<IMAGES/ville-zelvanore.zof>") != std::string::npos &&
-                  lineCount(readFile(probe)) >= 3;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!ended)
-        childprocess::kill(pid);
+    const bool reached = childprocess::runUntil(pid, [&] {
+        return readFile(log).find("Chargement de:<IMAGES/ville-zelvanore.zof>") != std::string::npos &&
+               lineCount(readFile(probe)) >= 3;
+    }, seconds(300));
     EXPECT_TRUE(reached) << readFile(log);
     EXPECT_NE(readFile(log).find("Load IMAGES/ville-zelvanore.lwo  LightWave 6.xx Format"), std::string::npos);
     EXPECT_EQ(readFile(log).find("Probleme de jouer le module"), std::string::npos) << "the main module plays";
