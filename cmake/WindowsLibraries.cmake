@@ -40,5 +40,8 @@ zelva_interface(GL LINK opengl32)
 zelva_interface(GLU INCLUDES ${ZELVA_WINDOWS_PREFIX}/include LINK ${ZELVA_WINDOWS_PREFIX}/lib/libGLU.a PkgConfig::GL)
 
 add_link_options(-static)
+# GLU's static library calls opengl32: it closes every link line, after GLU, wherever CMake put the
+# engine's own use of the GL.
+set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES} -lopengl32")
 # printf and friends as C99 says (two-digit exponents, %zu, %lld), the same text as on Linux.
 add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)
