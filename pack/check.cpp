@@ -104,9 +104,9 @@ void checkPhases(Checking& checking, const ShowConfig& config)
     checkMainModule(checking, config);
     releaseTable(city);
 
-    PhaseTable interface;
-    startTable(interface);
-    checking.phase = &interface;
+    PhaseTable telephone;
+    startTable(telephone);
+    checking.phase = &telephone;
     checkPhaseObject(checking, config.interfaceLwoFile1, "<interface_lwo_file1>", 2);
     checkPhaseAnimation(checking, animations, config.interfaceZofFile1, "<interface_zof_file1>", 2);
     animations.player.setLooping(false);
@@ -114,7 +114,7 @@ void checkPhases(Checking& checking, const ShowConfig& config)
     checkTextPages(checking);
     animations.player.resizeKeys(1);
     checkPhaseAnimation(checking, animations, config.interfaceZofFile2, "<interface_zof_file2>", 3);
-    releaseTable(interface);
+    releaseTable(telephone);
     checking.phase = nullptr;
     checkKeyModules(checking, config);
 }

@@ -4,6 +4,7 @@
 #include "pack/pack.h"
 
 #include "pack/bytes.h"
+#include "platform/platform.h"
 
 #include <zlib.h>
 
@@ -259,11 +260,8 @@ std::string packDeb(const PackRequest& request, const CheckReport& report)
     }
     std::error_code error;
     fs::remove_all(root, error);
-    if (problem.empty()) {
-        fs::rename(passing, request.output, error);
-        if (error)
-            problem = "cannot rename " + passing + " to " + request.output + ": " + error.message();
-    }
+    if (problem.empty() && !replaceFile(passing.c_str(), request.output.c_str()))
+        problem = systemError("cannot rename " + passing + " to " + request.output);
     if (!problem.empty())
         fs::remove(passing, error);
     return problem;
