@@ -40,6 +40,8 @@ zelva_interface(GL LINK opengl32)
 zelva_interface(GLU INCLUDES ${ZELVA_WINDOWS_PREFIX}/include LINK ${ZELVA_WINDOWS_PREFIX}/lib/libGLU.a PkgConfig::GL)
 
 add_link_options(-static)
+# zlib's static library, not its import library (find_package would take the DLL's).
+set(ZLIB_USE_STATIC_LIBS ON)
 # GLU's static library calls opengl32: it closes every link line, after GLU, wherever CMake put the
 # engine's own use of the GL.
 set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES} -lopengl32")
