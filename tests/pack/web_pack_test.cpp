@@ -45,10 +45,10 @@ TEST(WebPackage, APackedChangedDiskPlaysInTheBrowserWithItsChanges)
     // Two rasterisers (see the web tests): at most 1 % of the pixels more than 8 levels apart.
     EXPECT_LE(differingShare(web, capturedFrame(linux, frame), 8), 0.01);
     ShowFolder demo;
-    std::string original = makerfolder::makeDemoFolder();
-    ASSERT_TRUE(captureLinuxFrame(demo, original));
+    std::string untouched = makerfolder::makeDemoFolder();
+    ASSERT_TRUE(captureLinuxFrame(demo, untouched));
     EXPECT_GT(differingShare(web, capturedFrame(demo, frame), 8), 0.01) << "the change does not show";
-    makerfolder::removeFolder(original);
+    makerfolder::removeFolder(untouched);
     makerfolder::removeFolder(disk);
 }
 

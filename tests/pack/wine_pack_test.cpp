@@ -87,10 +87,10 @@ TEST(WindowsPackage, APackedChangedDiskPlaysUnderWineWithItsChanges)
     EXPECT_LE(differingShare(windows, reference, 1), 0.002);
     // And the change shows: the demo's own frame is another.
     ShowFolder demo;
-    std::string original = makerfolder::makeDemoFolder();
-    ASSERT_TRUE(captureLinuxFrame(demo, original));
+    std::string untouched = makerfolder::makeDemoFolder();
+    ASSERT_TRUE(captureLinuxFrame(demo, untouched));
     EXPECT_GT(differingShare(windows, capturedFrame(demo, frame), 8), 0.01);
-    makerfolder::removeFolder(original);
+    makerfolder::removeFolder(untouched);
     makerfolder::removeFolder(disk);
 }
 
