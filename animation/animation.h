@@ -28,6 +28,7 @@ struct RecordTarget {
     Scene* scene;          // what stored keys are bound to; may be null
     SceneObject** camera;  // the Scene's camera field
     float* pixelRatio;
+    int* animSpeed;        // the speed the Scene's own motions play at; may be null
     // Loads an object file: the entry of its last layer, or null when it does not load.
     SceneObject* (*loadObject)(void* context, const char* path);
     SceneObject* (*findObject)(void* context, const char* name);

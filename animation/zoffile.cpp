@@ -207,8 +207,8 @@ bool MotionPlayer::load(Scene* targetScene, SceneObject** objectSlot, const char
 {
     if (!targetScene || !objectSlot)
         fatalError("Erreur dans le Chargement d'un .zof, l'instance ou l'objet n'existe pas!");
-    RecordTarget target{targetScene,          targetScene,     &targetScene->camera, &targetScene->pixelRatio,
-                        loadSceneObject,      findSceneObject, nullptr};
+    RecordTarget target{targetScene,     targetScene,     &targetScene->camera, &targetScene->pixelRatio,
+                        &targetScene->animSpeed, loadSceneObject, findSceneObject, nullptr};
     RecordEnd end = readRecord(target, objectSlot, pathText);
     if (end == RecordEnd::EndOfFile)
         targetScene->buildDisplayLists();
@@ -235,7 +235,11 @@ RecordEnd MotionPlayer::readRecord(const RecordTarget& target, SceneObject** obj
     }
 
     RecordReader reader{target, objectSlot, *objectSlot};
-    if (readRecordWords(file, reader, *this)) {
+    const bool more = readRecordWords(file, reader, *this);
+    // The Scene's motions play at the speed the show plays this animation.
+    if (target.animSpeed)
+        *target.animSpeed = animSpeed;
+    if (more) {
         // The entries between this record's keys stay unfilled and the lists unbuilt.
         moreRecords = true;
         return RecordEnd::EndTag;

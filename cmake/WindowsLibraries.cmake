@@ -36,14 +36,13 @@ zelva_interface(SDL_IMAGE INCLUDES ${ZELVA_WINDOWS_PREFIX}/include/SDL2
 
 zelva_interface(GL LINK opengl32)
 # Debian's GLU rather than Windows' glu32: the same mipmaps as on Linux. Its header comes first.
-# (Its pkg-config file asks for a gl.pc, which Windows has no need of.)
-zelva_interface(GLU INCLUDES ${ZELVA_WINDOWS_PREFIX}/include LINK ${ZELVA_WINDOWS_PREFIX}/lib/libGLU.a PkgConfig::GL)
+# (Its pkg-config file asks for a gl.pc, which Windows has no need of.) opengl32 is named again after
+# it, not as PkgConfig::GL: a target's items stand once on the link line, and a program whose GL
+# came first would leave the static GLU's calls unresolved.
+zelva_interface(GLU INCLUDES ${ZELVA_WINDOWS_PREFIX}/include LINK ${ZELVA_WINDOWS_PREFIX}/lib/libGLU.a opengl32)
 
 add_link_options(-static)
 # zlib's static library, not its import library (find_package would take the DLL's).
 set(ZLIB_USE_STATIC_LIBS ON)
-# GLU's static library calls opengl32: it closes every link line, after GLU, wherever CMake put the
-# engine's own use of the GL.
-set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES} -lopengl32")
 # printf and friends as C99 says (two-digit exponents, %zu, %lld), the same text as on Linux.
 add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)

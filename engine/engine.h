@@ -79,6 +79,16 @@ struct SceneObject {
     // The display level of its SubPatch cages when a scene file gives one (SubPatchLevel).
     bool hasSubPatchLevel;
     int subPatchLevel;
+    // The layer of its object file the entry holds: the file's number for it, and its pivot.
+    int layerNumber;
+    float layerPivot[3];
+    // Set by setObjectPose: a .zof record wrote the entry's pose for the coming frame.
+    bool poseWritten;
+    // Placed this frame by a LightWave scene's item (placement, column-major, in the object
+    // files' frame) instead of by its pose; dissolved: not drawn this frame.
+    bool placed;
+    bool dissolved;
+    float placement[16];
 };
 
 // How a Scene draws the surfaces of the objects it imports, chosen when it is made.
@@ -90,10 +100,19 @@ enum class SurfaceModel {
 struct SurfaceModelOps;   // the chosen model's code
 struct SurfaceModelData;  // what the chosen model keeps between frames
 
+// How a Scene plays the LightWave scene files it loads, chosen when it is made.
+enum class SceneFileModel {
+    Design,     // the design's loader: the objects as their files have them, the camera motion sampled
+    LightWave,  // LightWave's layout: items placed, parented, pivoted, moving and lit as the scene says
+};
+
+struct SceneFileOps;   // the chosen model's code
+struct SceneFileData;  // what it keeps of the scene files read
+
 class Scene {
 public:
     // Needs an open SDL display with a current GL context; ends the program without one.
-    explicit Scene(SurfaceModel model = SurfaceModel::Design);
+    explicit Scene(SurfaceModel model = SurfaceModel::Design, SceneFileModel files = SceneFileModel::Design);
     virtual ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -121,6 +140,14 @@ public:
     const SurfaceModel surfaceModel;    // chosen when the Scene is made
     const SurfaceModelOps* surfaceOps;  // the code of surfaceModel
     SurfaceModelData* surfaceData;      // owned by surfaceOps; null until lists are built
+    const SceneFileModel sceneFileModel;  // chosen when the Scene is made
+    const SceneFileOps* sceneFileOps;     // the code of sceneFileModel
+    SceneFileData* sceneFileData;         // owned by sceneFileOps; null until a scene file is read
+    // Frames per second the show plays this Scene at: its animation's <anim_speed> (60 until
+    // an animation file is read).
+    int animSpeed;
+    // The lights of a LightWave scene stand in for the LightWave surface model's own lamp.
+    bool lightsFromScene;
 
     // Table operations.
     SceneObject* addObject(const char* name);  // null name: "Empty %i"; null when full
@@ -140,7 +167,9 @@ public:
     // opaque pass, then additive pass).
     void buildDisplayLists();
 
-    // Sets projection and view from the camera entry and calls every object list.
+    // Sets projection and view from the camera entry, does the frame's work of the scene-file
+    // model (LightWave scenes: their items placed at the show's time, their lights) and calls
+    // every object list.
     void render();
 
     // Bitmap font: n is the slot, the cells per row and column, and the glyph size in pixels.

@@ -57,74 +57,6 @@ void importSurface(Scene& scene, const ModelSurface& surface, const Model& model
         scene.surfaceOps->importSurface(scene, *entry, surface, model, import);
 }
 
-bool modelCornersInRange(const ModelPolygon& polygon, int pointCount)
-{
-    for (int j = 0; j < polygon.cornerCount; ++j) {
-        if (polygon.corners[j].point < 0 || polygon.corners[j].point >= pointCount)
-            return false;
-    }
-    return true;
-}
-
-// Copies one polygon. A polygon without corners, or whose corners name points the layer
-// does not have, stays an empty record.
-void importPolygon(Scene* scene, const SurfaceModelOps& model, ScenePolygon& record, const ModelPolygon& polygon,
-                   const ModelLayer& layer, int pointCount)
-{
-    if (polygon.cornerCount <= 0 || !polygon.corners || !modelCornersInRange(polygon, pointCount))
-        return;
-    int n = polygon.cornerCount;
-    record.vertexRefs = static_cast<int*>(std::calloc(n, sizeof(int)));
-    record.vertexNormals = static_cast<float(*)[3]>(std::calloc(n, sizeof(float[3])));
-    if (!record.vertexRefs || !record.vertexNormals) {
-        std::free(record.vertexRefs);
-        std::free(record.vertexNormals);
-        record.vertexRefs = nullptr;
-        record.vertexNormals = nullptr;
-        return;
-    }
-    record.vertexCount = n;
-    record.surface = scene ? model.linkSurface(*scene, polygon) : nullptr;
-    if (record.surface && polygon.texCoords)
-        record.vertexUVs = static_cast<float(*)[2]>(std::calloc(n, sizeof(float[2])));
-    for (int j = 0; j < n; ++j) {
-        const ModelCorner& corner = polygon.corners[j];
-        record.vertexRefs[j] = corner.point;
-        std::memcpy(record.vertexNormals[j], corner.normal, sizeof(float[3]));
-        if (record.vertexUVs) {
-            record.vertexUVs[j][0] = polygon.texCoords[2 * j];
-            record.vertexUVs[j][1] = polygon.texCoords[2 * j + 1];
-        }
-    }
-    model.importCorners(record, polygon, layer);
-}
-
-}  // namespace
-
-void importLayer(Scene* scene, const SurfaceModelOps& model, SceneObject& entry, const ModelLayer& layer)
-{
-    int pointCount = layer.points.items ? layer.points.count : 0;
-    if (pointCount > 0) {
-        entry.points = static_cast<float(*)[3]>(std::calloc(pointCount, sizeof(float[3])));
-        if (entry.points) {
-            entry.pointCount = pointCount;
-            for (int i = 0; i < pointCount; ++i)
-                std::memcpy(entry.points[i], layer.points.items[i].pos, sizeof(float[3]));
-        }
-    }
-    int polygonCount = layer.polygons.items ? layer.polygons.count : 0;
-    if (polygonCount > 0) {
-        entry.polygons = static_cast<ScenePolygon*>(std::calloc(polygonCount, sizeof(ScenePolygon)));
-        if (entry.polygons) {
-            entry.polygonCount = polygonCount;
-            for (int p = 0; p < polygonCount; ++p)
-                importPolygon(scene, model, entry.polygons[p], layer.polygons.items[p], layer, entry.pointCount);
-        }
-    }
-}
-
-namespace {
-
 // path as written (entry names, messages), file as opened.
 bool importObject(Scene& scene, const std::string& path, const std::string& file)
 {
@@ -155,7 +87,9 @@ bool importObject(Scene& scene, const std::string& path, const std::string& file
     for (const ModelSurface* s = model->surfaces; s; s = s->next)
         importSurface(scene, *s, *model, import);
     for (const ModelLayer* layer = model->layers; layer; layer = layer->next) {
-        importLayer(&scene, *scene.surfaceOps, *entry, *layer);
+        importLayer({&scene, scene.surfaceOps->linkSurface, scene.surfaceOps->importCorners}, *entry, *layer);
+        entry->layerNumber = layer->index;
+        std::memcpy(entry->layerPivot, layer->pivot, sizeof entry->layerPivot);
         if (!layer->next)
             break;
         entry = scene.addObject(layer->next->name);
@@ -190,22 +124,33 @@ void setSubPatchLevel(void* context, int level)
     }
 }
 
+// The design's loader, on the file as opened.
+bool readScene(Scene& scene, const std::string&, const std::string& file)
+{
+    SceneFileImport read{scene, scene.objectCount};
+    SceneFileTarget target{&scene.previewFirstFrame, &scene.previewLastFrame, &scene.camera,
+                           loadObjectFromSceneFile, &read, setSubPatchLevel};
+    SceneFileResult result = readSceneFile(file.c_str(), target);
+    if (result == SceneFileResult::FrameTableFailed)
+        Scene::fatal("Probleme a la reallocation d'une table de positions");
+    return result == SceneFileResult::Read;
+}
+
+void noFrameWork(Scene&) {}
+
+const SceneFileOps kDesignSceneFiles = {readScene, noFrameWork, noFrameWork};
+
 // path as written (messages), file as opened.
-bool readScene(Scene& scene, const std::string& path, const std::string& file)
+bool readNestedScene(Scene& scene, const std::string& path, const std::string& file)
 {
     if (sceneFileNesting >= kMaxSceneFileNesting) {
         Scene::logError(("Scene imbriquee trop profondement, '" + path + "' ignoree").c_str());
         return false;
     }
-    SceneFileImport read{scene, scene.objectCount};
-    SceneFileTarget target{&scene.previewFirstFrame, &scene.previewLastFrame, &scene.camera,
-                           loadObjectFromSceneFile, &read, setSubPatchLevel};
     ++sceneFileNesting;
-    SceneFileResult result = readSceneFile(file.c_str(), target);
+    bool read = scene.sceneFileOps->read(scene, path, file);
     --sceneFileNesting;
-    if (result == SceneFileResult::FrameTableFailed)
-        Scene::fatal("Probleme a la reallocation d'une table de positions");
-    return result == SceneFileResult::Read;
+    return read;
 }
 
 // The first four bytes of the file (fewer when it is shorter or has a line end first).
@@ -271,6 +216,11 @@ std::optional<std::string> imageLayerFile(const ModelTexture& texture, const Mod
 bool grabsScreen(const ModelSurface& surface)
 {
     return contains(surface.name, "screenshoot");
+}
+
+const SceneFileOps& designSceneFiles()
+{
+    return kDesignSceneFiles;
 }
 
 bool contains(const char* text, const char* mark)
@@ -345,7 +295,7 @@ bool Scene::loadFile(const char* pathText)
     }
     logInfo(content.magic.c_str());
     if (content.kind == ContentKind::SceneFile)
-        return readScene(*this, path, content.opened);
+        return readNestedScene(*this, path, content.opened);
     if (content.kind == ContentKind::Object)
         return importObject(*this, path, content.opened);
     logInfo("Format inconnu");

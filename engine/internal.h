@@ -90,11 +90,18 @@ const SurfaceModelOps& lightwaveSurfaceModel();
 
 // ---- Shared by both models (import.cpp, render.cpp) ----
 
-// Copies a layer into an object entry as the show keeps it: its points, and each polygon whose
-// corners all name points of the layer (any other stays an empty record), with its corner normals,
-// what the surface model keeps of its corners, and, given a scene, its surface entry and texture
-// coordinates. The arrays are malloc'd and owned by the entry (freeSceneObject releases them).
-void importLayer(Scene* scene, const SurfaceModelOps& model, SceneObject& entry, const ModelLayer& layer);
+// How a layer's polygons meet a surface model: with a scene, each gets its surface entry (and its
+// texture coordinates when it has one); importCorners keeps what the model keeps of corners.
+struct LayerImport {
+    Scene* scene;  // null: no surface entries
+    SceneSurface* (*linkSurface)(Scene& scene, const ModelPolygon& polygon);
+    void (*importCorners)(ScenePolygon& record, const ModelPolygon& polygon, const ModelLayer& layer);
+};
+
+// Copies a layer into an object entry as the show keeps it (entrygeometry.cpp): its points, and each
+// polygon whose corners all name points of the layer (any other stays an empty record), with its
+// corner normals. The arrays are malloc'd and owned by the entry (freeSceneObject releases them).
+void importLayer(const LayerImport& how, SceneObject& entry, const ModelLayer& layer);
 
 bool contains(const char* text, const char* mark);
 
@@ -104,6 +111,9 @@ void loadSurfaceTexture(Scene& scene, SceneSurface& entry, const ModelSurface& s
 
 // Moves the current matrix to an entry's pose (null: stays).
 void applyPose(const ObjectPose* pose);
+
+// Moves the current matrix to where the entry stands this frame: its placement, else its pose.
+void placeObject(const SceneObject& object);
 
 // All lists of a block, in slot order, each under its entry's pose.
 void callObjectLists(const Scene& scene, GLuint base);
@@ -118,7 +128,8 @@ void buildDesignLists(Scene& scene);
 // ---- The LightWave model (lightwavesurfaces.cpp, lightwavecolours.cpp, lightwavewarnings.cpp,
 // lightwavelists.cpp, lightwavetransparency.cpp) ----
 
-// A value of the file (a colour, a share) as GL takes it: clamped to 0 .. 1, NaN as 0.
+// A value of the file (a colour, a share) as GL takes it: clamped to 0 .. 1, NaN as 0
+// (lightwavecolours.cpp).
 float clampToUnit(float v);
 
 // Sets entry's material from the surface's own values. imageOpacity is the opacity of the
@@ -142,3 +153,19 @@ void warnUndrawnFeatures(const ModelSurface& surface);
 void buildLightWaveLists(Scene& scene);
 void drawLightWaveObjects(Scene& scene);
 void releaseLightWaveData(Scene& scene);
+
+// ---- Scene-file models (import.cpp: the design's; lightwavescenefile.cpp and
+// lightwavesceneframe.cpp: LightWave's layout) ----
+
+// The code of one scene-file model. A Scene takes one of these when it is made (Scene::sceneFileOps).
+struct SceneFileOps {
+    // Reads the scene file ("LWSC") at file; path as written, for messages. True when it was read.
+    bool (*read)(Scene& scene, const std::string& path, const std::string& file);
+    // Once per drawn frame, with the view set and before the objects are drawn.
+    void (*beginFrame)(Scene& scene);
+    // Gives back Scene::sceneFileData and the GL state it set (called again, does nothing).
+    void (*release)(Scene& scene);
+};
+
+const SceneFileOps& designSceneFiles();
+const SceneFileOps& lightwaveSceneFiles();

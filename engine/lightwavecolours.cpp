@@ -77,3 +77,10 @@ void importLightWaveCorners(ScenePolygon& record, const ModelPolygon& polygon, c
     }
     std::free(colours);
 }
+
+float clampToUnit(float v)
+{
+    if (!(v > 0.0f))
+        return 0.0f;  // also NaN
+    return v < 1.0f ? v : 1.0f;
+}

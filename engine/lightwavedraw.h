@@ -20,6 +20,7 @@ struct ListWriter {
     const SceneSurface* current = nullptr;
     GLenum open = 0;             // a primitive begun and not ended; 0 when none
     bool colorMaterial = false;  // glColor sets the ambient and diffuse colour
+    bool ownLamp = true;         // sets the model's own lamp (not when a scene file's lights are set)
 };
 
 void closePrimitive(ListWriter& writer);
@@ -43,6 +44,7 @@ struct TransparentObject {
 
 struct SurfaceModelData {
     GLuint glowListBase = 0;  // per entry: its additive polygons; 0 until compiled
+    std::vector<bool> glowing;  // per entry: its glow list draws something
     std::vector<TransparentObject> transparent;  // per entry
     std::vector<DepthOrder> order;               // room for every transparent polygon
     std::vector<std::array<GLfloat, 16>> matrices;  // per entry, filled each frame

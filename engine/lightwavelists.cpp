@@ -1,6 +1,7 @@
 // Display lists of the LightWave surface mode: every polygon drawn with its own surface, lit
-// by one light that moves with the camera. Each list sets all the state it needs and gives
-// the Scene's own state back at its end, so nothing carries over from list to list.
+// by one light that moves with the camera (or by a scene file's lights, set each frame). Each
+// list sets all the state it needs and gives the Scene's own state back at its end, so nothing
+// carries over from list to list.
 // Transparent polygons are kept out of the lists and sorted each frame.
 #include "engine/lightwavedraw.h"
 
@@ -33,9 +34,8 @@ LightWavePass surfacePass(const SceneSurface& surface)
     return LightWavePass::Opaque;
 }
 
-void startList(ListWriter& writer)
+void setOwnLamp()
 {
-    writer.started = true;
     // Loaded with the identity, the light stays put relative to the camera.
     glPushMatrix();
     glLoadIdentity();
@@ -46,6 +46,13 @@ void startList(ListWriter& writer)
     glLightfv(GL_LIGHT0, GL_SPECULAR, kWhite);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kAmbientLight);
     glEnable(GL_LIGHT0);
+}
+
+void startList(ListWriter& writer)
+{
+    writer.started = true;
+    if (writer.ownLamp)
+        setOwnLamp();
     // The Scene culls GL's front faces; the same faces as GL's back faces, so that lighting
     // sees the visible side as the front (and two-sided lighting turns the other one).
     glFrontFace(GL_CW);
@@ -113,20 +120,22 @@ bool hasPass(const LightWaveMesh& mesh, LightWavePass pass)
     return false;
 }
 
-void compileOpaqueList(GLuint list, const LightWaveMesh& mesh)
+void compileOpaqueList(GLuint list, const LightWaveMesh& mesh, bool ownLamp)
 {
     glNewList(list, GL_COMPILE);
     ListWriter writer;
+    writer.ownLamp = ownLamp;
     writePass(writer, mesh, LightWavePass::Opaque);
     finishList(writer);
     glEndList();
 }
 
 // Glows add to what is behind them.
-void compileGlowList(GLuint list, const LightWaveMesh& mesh)
+void compileGlowList(GLuint list, const LightWaveMesh& mesh, bool ownLamp)
 {
     glNewList(list, GL_COMPILE);
     ListWriter writer;
+    writer.ownLamp = ownLamp;
     if (hasPass(mesh, LightWavePass::Additive)) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
@@ -136,6 +145,19 @@ void compileGlowList(GLuint list, const LightWaveMesh& mesh)
     }
     finishList(writer);
     glEndList();
+}
+
+// Only the entries with glows: an empty list would cost its entry's placement for nothing.
+void callGlowLists(const Scene& scene, const SurfaceModelData& data)
+{
+    for (int i = 0; i < scene.objectCount && i < static_cast<int>(data.glowing.size()); ++i) {
+        if (!data.glowing[i])
+            continue;
+        glPushMatrix();
+        placeObject(*scene.objects[i]);
+        glCallList(data.glowListBase + i);
+        glPopMatrix();
+    }
 }
 
 int levelOf(const SceneObject& object)
@@ -260,15 +282,17 @@ void buildLightWaveLists(Scene& scene)
     if (data) {
         data->transparent.clear();
         data->order.clear();
+        data->glowing.assign(scene.objectCount, false);
     }
     LightWaveMesh mesh;
     for (int i = 0; i < scene.objectCount; ++i) {
         buildLightWaveMesh(*scene.objects[i], levelOf(*scene.objects[i]), mesh);
-        compileOpaqueList(scene.objectListBase + i, mesh);
+        compileOpaqueList(scene.objectListBase + i, mesh, !scene.lightsFromScene);
         if (!data)
             continue;
         if (data->glowListBase)
-            compileGlowList(data->glowListBase + i, mesh);
+            compileGlowList(data->glowListBase + i, mesh, !scene.lightsFromScene);
+        data->glowing[i] = hasPass(mesh, LightWavePass::Additive);
         keepTransparentPolygons(*data, i, mesh);
     }
 }
@@ -281,7 +305,7 @@ void drawLightWaveObjects(Scene& scene)
         return;
     drawTransparentPolygons(scene, *data);
     if (data->glowListBase)
-        callObjectLists(scene, data->glowListBase);
+        callGlowLists(scene, *data);
 }
 
 void releaseLightWaveData(Scene& scene)

@@ -13,7 +13,7 @@ LightWaveShapeCounts lightwaveShapeCounts(const ModelLayer& layer, int subPatchL
     if (!entry)
         return {};
     entry->hasGeometry = true;
-    importLayer(nullptr, lightwaveSurfaceModel(), *entry, layer);
+    importLayer({nullptr, nullptr, importLightWaveCorners}, *entry, layer);
     LightWaveMesh mesh;
     buildLightWaveMesh(*entry, subPatchLevel, mesh);
     LightWaveShapeCounts counts{};

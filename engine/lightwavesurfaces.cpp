@@ -87,10 +87,3 @@ SceneSurface* linkLightWaveSurface(Scene& scene, const ModelPolygon& polygon)
 {
     return polygon.surface ? scene.findSurface(polygon.surface->name) : nullptr;
 }
-
-float clampToUnit(float v)
-{
-    if (!(v > 0.0f))
-        return 0.0f;  // also NaN
-    return v < 1.0f ? v : 1.0f;
-}

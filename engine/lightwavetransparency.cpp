@@ -25,7 +25,7 @@ void readMatrices(const Scene& scene, SurfaceModelData& data)
         if (data.transparent[i].mesh.polygons.empty())
             continue;
         glPushMatrix();
-        applyPose(scene.objects[i]->currentPose);
+        placeObject(*scene.objects[i]);
         glGetFloatv(GL_MODELVIEW_MATRIX, data.matrices[i].data());
         glPopMatrix();
     }
@@ -83,6 +83,7 @@ void drawTransparentPolygons(const Scene& scene, SurfaceModelData& data)
     glDepthMask(GL_FALSE);
     glPushMatrix();
     ListWriter writer;
+    writer.ownLamp = !scene.lightsFromScene;
     int object = -1;
     for (const DepthOrder& entry : data.order) {
         if (entry.object != object) {

@@ -1,6 +1,6 @@
-// Frame rendering: projection from pixelRatio, view from the camera entry, then the objects
-// as the Scene's surface model draws them (one display list per entry under that entry's
-// pose). Allocates nothing.
+// Frame rendering: projection from pixelRatio, view from the camera entry, the frame's work of
+// the scene-file model, then the objects as the Scene's surface model draws them (one display
+// list per entry under that entry's pose or placement). Allocates nothing.
 #include "engine/internal.h"
 #include "engine/gl.h"
 
@@ -48,6 +48,19 @@ void setView(const SceneObject& camera)
 
 }  // namespace
 
+void placeObject(const SceneObject& object)
+{
+    // A dissolved item's list still runs (the design's lists hand state on to the next one),
+    // with everything at one point behind the eye, where the near plane cuts it away.
+    static const GLfloat kOutOfView[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
+    if (object.placed && object.dissolved)
+        glLoadMatrixf(kOutOfView);
+    else if (object.placed)
+        glMultMatrixf(object.placement);
+    else
+        applyPose(object.currentPose);
+}
+
 void applyPose(const ObjectPose* pose)
 {
     if (!pose)
@@ -62,7 +75,7 @@ void callObjectLists(const Scene& scene, GLuint base)
 {
     for (int i = 0; i < scene.objectCount; ++i) {
         glPushMatrix();
-        applyPose(scene.objects[i]->currentPose);
+        placeObject(*scene.objects[i]);
         glCallList(base + i);
         glPopMatrix();
     }
@@ -78,6 +91,7 @@ void Scene::render()
 
     if (camera && camera->currentPose)
         setView(*camera);
+    sceneFileOps->beginFrame(*this);
     if (!listsBuilt)
         return;
     surfaceOps->drawObjects(*this);

@@ -26,14 +26,6 @@ void zeroPose(ObjectPose& pose)
     std::memset(&pose, 0, sizeof pose);
 }
 
-void freePolygon(ScenePolygon& polygon)
-{
-    std::free(polygon.vertexNormals);
-    std::free(polygon.vertexRefs);
-    std::free(polygon.vertexUVs);
-    std::free(polygon.vertexColors);
-}
-
 void setInitialGLState()
 {
     glEnable(GL_DEPTH_TEST);
@@ -45,18 +37,6 @@ void setInitialGLState()
 }
 
 }  // namespace
-
-void freeSceneObject(SceneObject* object)
-{
-    if (!object)
-        return;
-    for (int i = 0; i < object->polygonCount && object->polygons; ++i)
-        freePolygon(object->polygons[i]);
-    std::free(object->polygons);
-    std::free(object->points);
-    std::free(object->frameTable);
-    std::free(object);
-}
 
 bool sceneIsAlive(const Scene* scene, std::uint64_t serial)
 {
@@ -74,9 +54,16 @@ const SurfaceModelOps& opsOf(SurfaceModel model)
     return model == SurfaceModel::LightWave ? lightwaveSurfaceModel() : designSurfaceModel();
 }
 
+const SceneFileOps& opsOf(SceneFileModel model)
+{
+    return model == SceneFileModel::LightWave ? lightwaveSceneFiles() : designSceneFiles();
+}
+
 }  // namespace
 
-Scene::Scene(SurfaceModel model) : surfaceModel(model), surfaceOps(&opsOf(model)), surfaceData(nullptr)
+Scene::Scene(SurfaceModel model, SceneFileModel files)
+    : surfaceModel(model), surfaceOps(&opsOf(model)), surfaceData(nullptr), sceneFileModel(files),
+      sceneFileOps(&opsOf(files)), sceneFileData(nullptr), animSpeed(60), lightsFromScene(false)
 {
     videoSurface = SDL_GetVideoSurface();
     if (!videoSurface)
@@ -144,6 +131,7 @@ void Scene::releaseGLResources()
         listsBuilt = false;
     }
     surfaceOps->release(*this);
+    sceneFileOps->release(*this);
     for (int j = 0; j < kMaxFontSlots; ++j) {
         if (fontSlotUsed[j]) {
             fontSlotUsed[j] = false;
@@ -227,6 +215,7 @@ void Scene::setObjectPose(SceneObject* object, float x, float y, float z, float 
     pose.angles[0] = ax;
     pose.angles[1] = ay;
     pose.angles[2] = az;
+    object->poseWritten = true;
 }
 
 void Scene::setObjectTarget(SceneObject* object, float x, float y, float z)

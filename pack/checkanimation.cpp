@@ -104,7 +104,8 @@ void checkAnimation(Checking& checking, AnimationState& state, const std::string
     for (int i = 0; i <= state.player.lastKey; ++i)
         state.player.keys[i].isSet = 0;
     PhaseTable& table = *checking.phase;
-    RecordTarget target{&check, nullptr, &table.camera, &table.pixelRatio, loadForRecord, findForRecord, reportProblem};
+    RecordTarget target{&check,        nullptr,       &table.camera, &table.pixelRatio,
+                        nullptr,       loadForRecord, findForRecord, reportProblem};
     RecordEnd end = state.player.readRecord(target, &table.camera, configured.c_str());
     if (end == RecordEnd::NotRead) {
         state.openFile.clear();

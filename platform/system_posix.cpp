@@ -21,6 +21,10 @@ void startLogFiles()
 {
 }
 
+void finishLogFiles()
+{
+}
+
 // mkstemp makes the file private; the result gets the usual permissions.
 int createTemporaryFile(std::string& pattern)
 {

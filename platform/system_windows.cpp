@@ -42,14 +42,16 @@ void removeIfEmpty(const std::string& path)
     }
 }
 
-void closeLogFiles()
+// Closes the log by sending the stream to the null device (what the exit still writes is not
+// written past a closed stream), then drops the file if it received nothing.
+void finishLogFile(FILE* stream, std::string& path)
 {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::fclose(stdout);
-    std::fclose(stderr);
-    removeIfEmpty(standardOutputPath);
-    removeIfEmpty(standardErrorPath);
+    if (path.empty())
+        return;
+    std::fflush(stream);
+    std::freopen("NUL", "w", stream);
+    removeIfEmpty(path);
+    path.clear();
 }
 
 }  // namespace
@@ -70,12 +72,23 @@ void startLogFiles()
     const std::string folder = programFolder();
     standardOutputPath = folder + "stdout.txt";
     standardErrorPath = folder + "stderr.txt";
-    if (!std::freopen(standardOutputPath.c_str(), "w", stdout))
+    if (!std::freopen(standardOutputPath.c_str(), "w", stdout)) {
+        standardOutputPath.clear();
+        standardErrorPath.clear();
         return;
+    }
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     if (std::freopen(standardErrorPath.c_str(), "w", stderr))
         std::setvbuf(stderr, nullptr, _IONBF, 0);
-    std::atexit(closeLogFiles);
+    else
+        standardErrorPath.clear();
+    std::atexit(finishLogFiles);
+}
+
+void finishLogFiles()
+{
+    finishLogFile(stdout, standardOutputPath);
+    finishLogFile(stderr, standardErrorPath);
 }
 
 int createTemporaryFile(std::string& pattern)

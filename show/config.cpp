@@ -62,6 +62,18 @@ bool findOpeningTag(FILE* file)
     return false;
 }
 
+// The switch a tag sets: on only when the next word is exactly "ON".
+bool* switchFieldOf(ShowConfig* config, const char* word)
+{
+    if (std::strcmp(word, "<fullscreen>") == 0)
+        return &config->fullscreen;
+    if (std::strcmp(word, "<lightwave_surfaces>") == 0)
+        return &config->lightwaveSurfaces;
+    if (std::strcmp(word, "<lightwave_scenes>") == 0)
+        return &config->lightwaveScenes;
+    return nullptr;
+}
+
 }  // namespace
 
 void applyBuiltInConfig(ShowConfig* config)
@@ -107,14 +119,10 @@ bool readConfigStream(FILE* file, ShowConfig* config, ConfigNotes* notes)
                 copyValue(config->moduleFiles[moduleCount++], value, word, notes);
             else if (notes)
                 ++notes->droppedModules;
-        } else if (std::strcmp(word, "<fullscreen>") == 0) {
+        } else if (bool* flag = switchFieldOf(config, word)) {
             char mode[kShowPathSize];
             readWord(file, mode, sizeof mode);
-            config->fullscreen = std::strcmp(mode, "ON") == 0;
-        } else if (std::strcmp(word, "<lightwave_surfaces>") == 0) {
-            char mode[kShowPathSize];
-            readWord(file, mode, sizeof mode);
-            config->lightwaveSurfaces = std::strcmp(mode, "ON") == 0;
+            *flag = std::strcmp(mode, "ON") == 0;
         } else if (notes && looksLikeTag(word)) {
             notes->unknownTags.push_back(word);
         }

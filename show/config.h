@@ -24,6 +24,7 @@ struct ShowConfig {
     char interfaceZofFile2[kShowPathSize];
     bool fullscreen;
     bool lightwaveSurfaces;  // objects follow their own LightWave surface model
+    bool lightwaveScenes;    // LightWave scene files are played as laid out (items, motion, lights)
 };
 
 // Fills config with the values used when the configuration file is missing.

@@ -34,7 +34,8 @@ struct ShowState {
 Scene* createScene(const ShowConfig& config)
 {
     SurfaceModel model = config.lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design;
-    Scene* scene = new (std::nothrow) Scene(model);
+    SceneFileModel files = config.lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design;
+    Scene* scene = new (std::nothrow) Scene(model, files);
     if (!scene)
         fatalError("Saturation d'allocation d'objets");
     return scene;

@@ -1,9 +1,14 @@
 // The LightWave surface mode's costs under a real GL context (Xvfb, software GL):
 // - a SubPatch cage of N quads (10,000 by default) at the shown level 3: load and list build;
 // - a transparent object of N quads: the frame time with its polygons sorted and drawn each
-//   frame, beside the same object opaque (drawn from its list).
-// Usage: bench_lightwave [quads] [frames]
+//   frame, beside the same object opaque (drawn from its list);
+// - a LightWave scene played as laid out: I moving items (1,000 by default), each parented to
+//   the one before in chains of 10, a small box each, drawn unpaced through the show's
+//   renderer: frames per second, and the evaluation of the motions per frame and per item.
+// Usage: bench_lightwave [quads] [frames] [items]
+#include "bench/lightwavescene/chainscene.h"
 #include "engine/engine.h"
+#include "engine/lightwavescene.h"
 #include "objreader/objreader.h"
 #include "tools/lwowriter/lwowriter.h"
 
@@ -17,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,22 +150,124 @@ void benchTransparency(int side, int frames)
                 transparent.wall - opaque.wall, transparent.processor - opaque.processor);
 }
 
+lwo::Object smallBox()
+{
+    lwo::Object object;
+    lwo::Layer layer;
+    lwo::addBox(layer, {-0.15f, -0.15f, -0.15f}, {0.15f, 0.15f, 0.15f}, lwo::tagIndex(object, "Box"));
+    object.layers.push_back(layer);
+    object.surfaces.push_back(lwo::plainSurface("Box", {0.9f, 0.6f, 0.3f}));
+    return object;
+}
+
+// The motions' evaluation alone, as each frame does it: every world matrix and every dissolve.
+double evaluationMilliseconds(const std::string& text, int frames)
+{
+    lws::LightWaveScene scene;
+    std::string error;
+    if (!lws::readLightWaveScene(text, scene, error))
+        return 0;
+    std::vector<lws::Matrix4> world;
+    double checksum = 0;
+    Clock::time_point start = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        const double t = kChainSceneSeconds * f / frames;
+        lws::worldMatrices(scene, t, world);
+        for (const lws::Item& item : scene.items)
+            checksum += lws::evaluateEnvelope(item.dissolve, t);
+        checksum += world.back().m[12];
+    }
+    double total = millisecondsSince(start);
+    return checksum == 12345.678 ? 0 : total / frames;  // the checksum keeps the work
+}
+
+// Frames of the Scene, unpaced, swapped as the show swaps them; `move` runs before each.
+template <class Move>
+FrameCost drawFrames(Scene& scene, int frames, Move move)
+{
+    // The camera of a LightWave camera at the origin looking along +Z.
+    scene.setObjectPose(scene.camera, 0, 0, 0, 0, 180, 0);
+    double cpu = processMilliseconds();
+    Clock::time_point start = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        move(f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.render();
+        SDL_GL_SwapBuffers();
+    }
+    glFinish();
+    return {millisecondsSince(start) / frames, (processMilliseconds() - cpu) / frames};
+}
+
+// The same boxes moved the design's way, one pose per entry and frame, without a scene: what
+// the frame costs beside the scene's own work.
+FrameCost posedBoxes(int items, int frames)
+{
+    FrameCost cost{0, 0};
+    quietly([&] {
+        Scene scene(SurfaceModel::LightWave);
+        for (int i = 0; i < items; ++i)
+            scene.loadFile("box.lwo");
+        scene.buildDisplayLists();
+        cost = drawFrames(scene, frames, [&](int f) {
+            for (int i = 1; i < scene.objectCount; ++i)
+                scene.setObjectPose(scene.objects[i], static_cast<float>(i % 10 * 2 - 9), static_cast<float>(i / 10 % 10 * 2 - 9),
+                                    -25.0f, 0, static_cast<float>(f), 0);
+        });
+    });
+    return cost;
+}
+
+void benchScene(int items, int frames)
+{
+    lwo::writeFile("box.lwo", lwo::writeLwo2(smallBox()));
+    // Lit by a light of its own, as a scene made in Layout is.
+    const std::string text = chainSceneText(items, "box.lwo") + "AddLight 20000000\nLightName Sun\nLightType 0\n";
+    std::FILE* file = std::fopen("chains.lws", "w");
+    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size())
+        return;
+    std::fclose(file);
+    double load = 0;
+    int entries = 0;
+    FrameCost played{0, 0};
+    quietly([&] {
+        Scene scene(SurfaceModel::LightWave, SceneFileModel::LightWave);
+        Clock::time_point start = Clock::now();
+        scene.loadFile("chains.lws");
+        scene.buildDisplayLists();
+        glFinish();
+        load = millisecondsSince(start);
+        entries = scene.objectCount;
+        played = drawFrames(scene, frames, [](int) {});
+    });
+    const FrameCost posed = posedBoxes(items, frames);
+    const double evaluation = evaluationMilliseconds(text, frames);
+    std::printf("scene of %d moving items in chains of %d (%d entries with the camera), loaded and listed in %.0f ms: "
+                "%d frames unpaced, %.2f ms a frame (processor %.2f), %.0f frames per second; the same boxes posed "
+                "the design's way %.2f ms (processor %.2f), %.0f frames per second; motions evaluated in %.3f ms a "
+                "frame, %.0f ns an item\n",
+                items, kChainLength, entries, load, frames, played.wall, played.processor, 1000.0 / played.wall,
+                posed.wall, posed.processor, 1000.0 / posed.wall, evaluation, evaluation * 1e6 / items);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-        std::printf("usage: bench_lightwave [quads] [frames]\n"
+        std::printf("usage: bench_lightwave [quads] [frames] [items]\n"
                     "The LightWave surface mode's costs: a SubPatch cage of quads (10000) at level 3 loaded and\n"
-                    "listed, and the frame time of a transparent object of as many polygons (frames: 100).\n"
-                    "Run it under Xvfb when there is no display.\n");
+                    "listed, and the frame time of a transparent object of as many polygons (frames: 100); and a\n"
+                    "LightWave scene of moving items (1000) in parent chains of 10, played as laid out, drawn\n"
+                    "unpaced for three times as many frames. Run it under Xvfb when there is no display.\n");
         return 0;
     }
     int quads = argc > 1 ? std::atoi(argv[1]) : 10000;
     int frames = argc > 2 ? std::atoi(argv[2]) : 100;
+    int items = argc > 3 ? std::atoi(argv[3]) : 1000;
     int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(quads))));
-    if (side < 1 || frames < 1) {
-        std::fprintf(stderr, "usage: bench_lightwave [quads] [frames]\n");
+    if (side < 1 || frames < 1 || items < 1 || items >= kMaxSceneObjects) {
+        std::fprintf(stderr, "usage: bench_lightwave [quads] [frames] [items 1..%d]\n", kMaxSceneObjects - 1);
         return 2;
     }
     char folder[] = "/tmp/bench-lightwave-XXXXXX";
@@ -171,6 +279,7 @@ int main(int argc, char** argv)
     }
     benchSubPatch(side);
     benchTransparency(side, frames);
+    benchScene(items, 3 * frames);
     SDL_Quit();
     std::system(("rm -rf " + std::string(folder)).c_str());
     return 0;

@@ -33,7 +33,7 @@ struct StateCall {
     enum Kind {
         Enable, Disable, BindTexture, BlendFunc, AlphaFunc, DepthMask, CullFace, FrontFace, Materialfv, Lightfv,
         LightModelfv, Translate, PushMatrix, PopMatrix, LoadIdentity, LoadMatrix, CallList, Colour, Rotate,
-        MatrixMode, Ortho, ShadeModel, TexParameter, Perspective, LookAt, Build2DMipmaps
+        MatrixMode, Ortho, ShadeModel, TexParameter, Perspective, LookAt, Build2DMipmaps, MultMatrix, ClearColor
     };
     Kind kind = Enable;
     GLenum a = 0;
@@ -226,6 +226,8 @@ void perform(const StateCall& call)
     case StateCall::PopMatrix: glPopMatrix(); break;
     case StateCall::LoadIdentity: glLoadIdentity(); break;
     case StateCall::LoadMatrix: glLoadMatrixf(v); break;
+    case StateCall::MultMatrix: glMultMatrixf(v); break;
+    case StateCall::ClearColor: glClearColor(v[0], v[1], v[2], v[3]); break;
     case StateCall::CallList: replay(call.a); break;
     case StateCall::Colour: glColor4f(v[0], v[1], v[2], v[3]); break;
     case StateCall::Rotate: glRotatef(v[0], v[1], v[2], v[3]); break;
@@ -536,6 +538,17 @@ void layerLoadIdentity()
 void layerLoadMatrixf(const GLfloat* matrix)
 {
     stateCall(callWithValues(StateCall::LoadMatrix, 0, 0, matrix, 16));
+}
+
+void layerMultMatrixf(const GLfloat* matrix)
+{
+    stateCall(callWithValues(StateCall::MultMatrix, 0, 0, matrix, 16));
+}
+
+void layerClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
+{
+    const GLfloat values[4] = {red, green, blue, alpha};
+    stateCall(callWithValues(StateCall::ClearColor, 0, 0, values, 4));
 }
 
 void layerRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)

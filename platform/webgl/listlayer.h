@@ -44,6 +44,8 @@ void layerPushMatrix();
 void layerPopMatrix();
 void layerLoadIdentity();
 void layerLoadMatrixf(const GLfloat* matrix);
+void layerMultMatrixf(const GLfloat* matrix);
+void layerClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha);
 void layerRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
 void layerMatrixMode(GLenum mode);
 void layerOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar);
@@ -94,6 +96,8 @@ GLint layerBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsize
 #define glPopMatrix layerPopMatrix
 #define glLoadIdentity layerLoadIdentity
 #define glLoadMatrixf layerLoadMatrixf
+#define glMultMatrixf layerMultMatrixf
+#define glClearColor layerClearColor
 #define glRotatef layerRotatef
 #define glMatrixMode layerMatrixMode
 #define glOrtho layerOrtho

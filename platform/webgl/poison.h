@@ -7,7 +7,7 @@
 #pragma once
 
 #pragma GCC poison glAccum glActiveTexture glActiveTextureARB glArrayElement glBitmap glBlendColor glBlendEquation
-#pragma GCC poison glBlendEquationSeparateATI glClear glClearAccum glClearColor glClearDepth glClearIndex
+#pragma GCC poison glBlendEquationSeparateATI glClear glClearAccum glClearDepth glClearIndex
 #pragma GCC poison glClearStencil glClipPlane glColor3b glColor3bv glColor3d glColor3dv glColor3f glColor3fv
 #pragma GCC poison glColor3i glColor3iv glColor3s glColor3sv glColor3ub glColor3ubv glColor3ui glColor3uiv
 #pragma GCC poison glColor3us glColor3usv glColor4b glColor4bv glColor4d glColor4dv glColor4i glColor4iv glColor4s
@@ -26,7 +26,7 @@
 #pragma GCC poison glIndexsv glIndexub glIndexubv glInitNames glLightModelf glLightModeliv glLightf glLighti
 #pragma GCC poison glLightiv glLineStipple glLineWidth glLoadMatrixd glLoadName glLoadTransposeMatrixd
 #pragma GCC poison glLoadTransposeMatrixf glLogicOp glMap1d glMap1f glMap2d glMap2f glMapGrid1d glMapGrid1f
-#pragma GCC poison glMapGrid2d glMapGrid2f glMateriali glMaterialiv glMinmax glMultMatrixd glMultMatrixf
+#pragma GCC poison glMapGrid2d glMapGrid2f glMateriali glMaterialiv glMinmax glMultMatrixd
 #pragma GCC poison glMultTransposeMatrixd glMultTransposeMatrixf glMultiTexCoord1d glMultiTexCoord1dARB
 #pragma GCC poison glMultiTexCoord1dv glMultiTexCoord1dvARB glMultiTexCoord1f glMultiTexCoord1fARB
 #pragma GCC poison glMultiTexCoord1fv glMultiTexCoord1fvARB glMultiTexCoord1i glMultiTexCoord1iARB

@@ -495,6 +495,11 @@ TEST(LightWaveShapeCounts, ConcaveNonPlanarAndSubPatchPolygonsAreCountedAsDrawn)
         EXPECT_EQ(patch.subdividedPolygons, l.quads) << "level " << l.level;
         EXPECT_EQ(patch.tessellatedPolygons + patch.splitPolygons, 0);
     }
+    // A cage polygon naming a point the layer does not have is dropped by the show's import, and
+    // so it is not counted either.
+    ModelLayer& cageLayer = *model->layers->next;
+    cageLayer.polygons.items[0].corners[0].point = cageLayer.points.count;
+    EXPECT_EQ(lightwaveShapeCounts(cageLayer, 1).cagePolygons, 5);
     freeModel(model);
 }
 

@@ -343,4 +343,153 @@ TEST(Lwinfo, LightWaveSurfacesCountWhatThatModeTessellatesAndSubdivides)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
+std::string writeScene(const std::string& name, const std::string& text)
+{
+    std::ofstream(tempPath(name), std::ios::binary) << text;
+    return tempPath(name);
+}
+
+// A door swinging out of a wall turned by heading 90: the door's own x moves along the wall's
+// x, which is world -Z; a spot light; the ambient light and a solid backdrop; a wall whose parent
+// the scene does not have.
+const char kDoorScene[] = R"(LWSC
+3
+
+FirstFrame 0
+LastFrame 60
+FramesPerSecond 30
+
+LoadObjectLayer 1 10000000 Objects/door.lwo
+ObjectMotion
+NumChannels 1
+Channel 0
+{ Envelope
+  2
+  Key 0 0 3 0 0 0 0 0 0
+  Key 2 2 3 0 0 0 0 0 0
+  Behaviors 1 1
+}
+PivotPosition 0.5 0 0
+ParentItem 10000001
+
+AddNullObject 10000001 Wall
+ObjectMotion
+NumChannels 4
+Channel 0
+{ Envelope
+  1
+  Key 10 0 0 0 0 0 0 0 0
+  Behaviors 1 1
+}
+Channel 3
+{ Envelope
+  1
+  Key 1.57079633 0 0 0 0 0 0 0 0
+  Behaviors 1 1
+}
+ParentItem 10000009
+
+AddLight 20000000
+LightName Sun
+LightColor 1 0.5 0.25
+LightIntensity 0.8
+LightType 2
+LightConeAngle 0.523598776
+
+AmbientColor 1 1 1
+AmbientIntensity 0.1
+BackdropColor 0.1 0.2 0.3
+SolidBackdrop 1
+)";
+
+void expectTriple(const JsonValue& array, double x, double y, double z, const char* what)
+{
+    ASSERT_EQ(array.items.size(), 3u) << what;
+    EXPECT_NEAR(array[0].number, x, 1e-6) << what;
+    EXPECT_NEAR(array[1].number, y, 1e-6) << what;
+    EXPECT_NEAR(array[2].number, z, 1e-6) << what;
+}
+
+TEST(Lwinfo, JsonReportOfAScene)
+{
+    ToolRun run = runLwinfo("--json " + writeScene("door.lws", kDoorScene));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::optional<JsonValue> parsed = parseJson(run.out);
+    ASSERT_TRUE(parsed) << run.out;
+    const JsonValue& scene = *parsed;
+    EXPECT_EQ(scene["form"].text, "LWSC");
+    EXPECT_EQ(scene["version"].number, 3);
+    EXPECT_EQ(scene["framesPerSecond"].number, 30);
+    EXPECT_EQ(scene["lastFrame"].number, 60);
+    EXPECT_EQ(scene["endTime"].number, 2);
+    ASSERT_EQ(scene["items"].items.size(), 3u);
+
+    const JsonValue& door = scene["items"][0];
+    EXPECT_EQ(door["kind"].text, "object");
+    EXPECT_EQ(door["name"].text, "Objects/door.lwo");
+    EXPECT_EQ(door["layer"].number, 1);
+    EXPECT_EQ(door["parent"].number, 1);
+    EXPECT_EQ(door["target"].kind, JsonValue::Null);
+    expectTriple(door["pivot"], 0.5, 0, 0, "pivot");
+    EXPECT_TRUE(door["pivotGiven"].boolean);
+    EXPECT_EQ(door["channels"]["x"].number, 2);
+    EXPECT_EQ(door["channels"]["heading"].number, 0);
+    expectTriple(door["first"]["position"], 10, 0, 0, "first position");
+    expectTriple(door["last"]["position"], 10, 0, -2, "last position");
+    expectTriple(door["last"]["rotation"], 90, 0, 0, "last rotation");
+    EXPECT_EQ(door["dissolve"].number, 0);
+    EXPECT_EQ(door["light"].kind, JsonValue::Null);
+
+    EXPECT_EQ(scene["items"][1]["kind"].text, "null");
+    EXPECT_EQ(scene["items"][1]["parent"].kind, JsonValue::Null);
+    const JsonValue& sun = scene["items"][2];
+    EXPECT_EQ(sun["light"]["type"].text, "spot");
+    expectTriple(sun["light"]["color"], 1, 0.5, 0.25, "light colour");
+    EXPECT_EQ(sun["light"]["intensity"].number, 0.8);
+    EXPECT_NEAR(sun["light"]["coneAngle"].number, 30, 1e-6);
+    EXPECT_EQ(scene["ambient"]["intensity"].number, 0.1);
+    EXPECT_TRUE(scene["backdrop"]["solid"].boolean);
+    expectTriple(scene["backdrop"]["color"], 0.1, 0.2, 0.3, "backdrop");
+    ASSERT_EQ(scene["warnings"].items.size(), 1u);
+    EXPECT_EQ(scene["warnings"][0].text,
+              "line 36: ParentItem 10000009 of null \"Wall\" names no item of the scene; it stays in world space");
+}
+
+TEST(Lwinfo, TextReportOfAFiveScene)
+{
+    const std::string path = writeScene("box.lws", "LWSC\n1\n\nFramesPerSecond 25\nLoadObject Objects/box.lwo\n"
+                                                   "ObjectMotion (unnamed)\n  9\n  2\n  0 0 0 0 0 0 1 1 1\n  0 0 0 0 0\n"
+                                                   "  5 0 0 90 0 0 1 1 1\n  50 1 0 0 0\nEndBehavior 1\n"
+                                                   "AddLight\nLightName Lamp\nLightColor 255 128 0\nLgtIntensity 0.5\n"
+                                                   "LightType 1\nAmbientColor 255 255 255\nAmbIntensity 0.25\n");
+    ToolRun run = runLwinfo(path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "file " + path +
+                           "\nscene version 1 framesPerSecond 25\n"
+                           "range firstFrame - lastFrame - previewFirstFrame - previewLastFrame - seconds 0 2\n"
+                           "items 2\n"
+                           "item 0 object \"Objects/box.lwo\" layer all parent - target - pivot 0 0 0 (none given)\n"
+                           "  channels x 2 y 2 z 2 heading 2 pitch 2 bank 2 scaleX 2 scaleY 2 scaleZ 2\n"
+                           "  first time 0 position 0 0 0 rotation 0 0 0\n"
+                           "  last time 2 position 5 0 0 rotation 90 0 0\n"
+                           "  dissolve 0 (keys 1)\n"
+                           "item 1 light \"Lamp\" parent - target - pivot 0 0 0 (none given)\n"
+                           "  channels x 0 y 0 z 0 heading 0 pitch 0 bank 0 scaleX 0 scaleY 0 scaleZ 0\n"
+                           "  first time 0 position 0 0 0 rotation 0 0 0\n"
+                           "  last time 2 position 0 0 0 rotation 0 0 0\n"
+                           "  light point color 1 0.501960784 0 intensity 0.5 (keys 1)\n"
+                           "ambient color 1 1 1 intensity 0.25\n"
+                           "backdrop solid color 0 0 0\n"
+                           "warnings 0\n");
+}
+
+TEST(Lwinfo, ASceneThatDoesNotReadIsOneLineAndStatusOne)
+{
+    const std::string path = writeScene("broken.lws", "LWSC\n1\nFramesPerSecond 0\n");
+    ToolRun run = runLwinfo("--json " + path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "lwinfo: cannot read " + path + ": line 3: expected a frame rate above 0 after FramesPerSecond\n");
+}
+
 }  // namespace

@@ -36,15 +36,17 @@ struct Calls {
     void (*blendFunc)(GLenum, GLenum);
     void (*alphaFunc)(GLenum, GLclampf);
     void (*translate)(GLfloat, GLfloat, GLfloat);
+    void (*multMatrix)(const GLfloat*);
+    void (*clearColour)(GLclampf, GLclampf, GLclampf, GLclampf);
 };
 
 const Calls kGL = {glGenLists, glDeleteLists, glNewList, glEndList, glCallList, glCallLists, glListBase, glBegin, glEnd,
                    glVertex3f, glNormal3f, glTexCoord2f, glColor4f, glEnable, glDisable, glBindTexture, glBlendFunc,
-                   glAlphaFunc, glTranslatef};
+                   glAlphaFunc, glTranslatef, glMultMatrixf, glClearColor};
 const Calls kLayer = {layerGenLists, layerDeleteLists, layerNewList, layerEndList, layerCallList, layerCallLists,
                       layerListBase, layerBegin, layerEnd, layerVertex3f, layerNormal3f, layerTexCoord2f,
                       layerColor4f, layerEnable, layerDisable, layerBindTexture, layerBlendFunc, layerAlphaFunc,
-                      layerTranslatef};
+                      layerTranslatef, layerMultMatrixf, layerClearColor};
 
 // A checkerboard texture with black cells (which the alpha test of the design drops).
 GLuint checkerTexture()
@@ -205,6 +207,31 @@ void listsCalledByCodes(const Calls& gl)
     gl.deleteLists(base, 4);
 }
 
+// A matrix multiplied inside a list moves what the list draws after it; a clear colour set
+// inside a list clears the frame once the list has run.
+void matrixAndClearColour(const Calls& gl)
+{
+    const GLuint list = gl.genLists(1);
+    const GLfloat turnAndMove[16] = {0.5f, 0.5f, 0, 0, -0.5f, 0.5f, 0, 0, 0, 0, 1, 0, -0.2f, 0.1f, 0, 1};
+    gl.newList(list, GL_COMPILE);
+    gl.clearColour(0.2f, 0.5f, 0.3f, 1.0f);
+    gl.multMatrix(turnAndMove);
+    gl.begin(GL_QUADS);
+    gl.colour(0.9f, 0.8f, 0.1f, 1.0f);
+    gl.vertex(0.0f, 0.0f, 0.0f);
+    gl.vertex(0.8f, 0.0f, 0.0f);
+    gl.vertex(0.8f, 0.4f, 0.0f);
+    gl.vertex(0.0f, 0.4f, 0.0f);
+    gl.end();
+    gl.endList();
+    gl.callList(list);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glLoadIdentity();
+    gl.callList(list);
+    glLoadIdentity();
+    gl.deleteLists(list, 1);
+}
+
 std::vector<std::uint8_t> frameDrawnBy(const LayerCase& c, const Calls& gl)
 {
     glClearColor(0.05f, 0.05f, 0.1f, 1.0f);
@@ -255,6 +282,7 @@ TEST(DisplayListLayer, CalledListsDrawWhatTheGLsOwnListsDraw)
         {"every primitive", shapesOfEveryPrimitive},
         {"textures, alpha test, blending and a colour inside a list", texturedWithStateChanges},
         {"lists called by byte codes through a base, and from a list", listsCalledByCodes},
+        {"a matrix multiplied and a clear colour set inside a list", matrixAndClearColour},
     };
     for (const LayerCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -106,25 +106,41 @@ TEST(Config, FollowsTheWordRules)
     }
 }
 
-TEST(Config, LightWaveSurfacesOnlyWithTheWordON)
+// Each mode's switch: on only with the word ON, the last tag winning, and each apart from the other.
+TEST(Config, LightWaveModesOnlyWithTheWordON)
 {
     const struct {
-        const char* text;
+        const char* tag;
+        bool ShowConfig::*field;
+        bool ShowConfig::*other;
+    } switches[] = {
+        {"<lightwave_surfaces>", &ShowConfig::lightwaveSurfaces, &ShowConfig::lightwaveScenes},
+        {"<lightwave_scenes>", &ShowConfig::lightwaveScenes, &ShowConfig::lightwaveSurfaces},
+    };
+    const struct {
+        const char* text;  // % stands for the tag
         bool on;
     } cases[] = {
-        {"<Zelvanore_config_file> <lightwave_surfaces> ON <end>", true},
-        {"<Zelvanore_config_file> <lightwave_surfaces> on", false},
-        {"<Zelvanore_config_file> <lightwave_surfaces> OFF", false},
-        {"<Zelvanore_config_file> <lightwave_surfaces> 'ON'", false},
-        {"<Zelvanore_config_file> <lightwave_surfaces> ON <lightwave_surfaces> YES", false},
-        {"<Zelvanore_config_file> <lightwave_surfaces>", false},
+        {"<Zelvanore_config_file> % ON <end>", true},
+        {"<Zelvanore_config_file> % on", false},
+        {"<Zelvanore_config_file> % OFF", false},
+        {"<Zelvanore_config_file> % 'ON'", false},
+        {"<Zelvanore_config_file> % ON % YES", false},
+        {"<Zelvanore_config_file> % OFF % ON", true},
+        {"<Zelvanore_config_file> %", false},
         {"<Zelvanore_config_file> <fullscreen> ON", false},
-        {"<Zelvanore_config_file> <end> <lightwave_surfaces> ON", false},
+        {"<Zelvanore_config_file> <end> % ON", false},
     };
-    for (const auto& c : cases) {
-        ShowConfig config;
-        ASSERT_TRUE(readConfigText(c.text, &config)) << c.text;
-        EXPECT_EQ(config.lightwaveSurfaces, c.on) << c.text;
+    for (const auto& s : switches) {
+        for (const auto& c : cases) {
+            std::string text = c.text;
+            for (std::size_t at; (at = text.find('%')) != std::string::npos;)
+                text.replace(at, 1, s.tag);
+            ShowConfig config;
+            ASSERT_TRUE(readConfigText(text, &config)) << text;
+            EXPECT_EQ(config.*s.field, c.on) << text;
+            EXPECT_FALSE(config.*s.other) << text;
+        }
     }
 }
 

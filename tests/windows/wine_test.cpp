@@ -396,6 +396,9 @@ TEST_F(WindowsPrograms, AConfigurationWithoutItsOpeningTagShowsTheDesignsBox)
     EXPECT_TRUE(show.running()) << "the box waits for the user";
     pressKeyIn(box, "Return");
     EXPECT_EQ(show.wait(seconds(60)), 255);
+    // Nothing reached either log: neither is left behind.
+    EXPECT_NE(access(run.file("stdout.txt").c_str(), F_OK), 0);
+    EXPECT_NE(access(run.file("stderr.txt").c_str(), F_OK), 0);
 }
 
 }  // namespace

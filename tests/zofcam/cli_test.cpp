@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -434,13 +435,12 @@ TEST_F(Written, FlightThroughItsPoints)
 TEST_F(Written, SceneCameraWithItsWarnings)
 {
     const std::string text = legacyScene({"box.lwo"}, {{{0, 0, -8}, 0}, {{4, 0, -8, 30}, 30}}, "FirstFrame 0\nLastFrame 45\n",
-                                         "ParentObject 1\n");
+                                         "ParentObject 1\nTargetObject 3\n");
     writeTextFile(folder + "/camera.lws", text);
     CommandRun run = zofcam("scene " + folder + "/camera.lws " + folder + "/scene.zof");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err,
-              "zofcam: warning: the camera is parented to another item; zofcam does not follow the parent, the camera's own "
-              "motion is written\n");
+    EXPECT_EQ(run.err, "zofcam: warning: line 17: TargetObject 3 of the camera names no item of the scene; it keeps its own "
+                       "rotation\n");
     SceneCamera camera;
     std::vector<LightWaveCamera> cameras;
     std::string error;
@@ -454,16 +454,33 @@ TEST_F(Written, AFivePointSixSceneGivesTheCameraOfTheSameSceneSavedBySixPointX)
 {
     std::vector<Channel> channels = restingChannels(1, 2, -9, 10, -5, 3);
     channels[0].keys.push_back({4, 1.5});
-    channels[3].keys.push_back({1.2, 2, kShapeLinear});
-    channels[5].keys = {{0.1, 0.5, kShapeStepped}, {-0.3, 1}};
+    channels[3].keys.push_back({1.2, 2, lws::kShapeLinear});
+    channels[5].keys = {{0.1, 0.5, lws::kShapeStepped}, {-0.3, 1}};
     writeTextFile(folder + "/five-six.lws", perChannelScene({"box.lwo"}, channels));
     writeTextFile(folder + "/six.lws", channelScene({"box.lwo"}, channels));
     for (const char* scene : {"five-six", "six"}) {
         CommandRun run = zofcam(std::string("scene ") + folder + "/" + scene + ".lws " + folder + "/" + scene + ".zof");
         ASSERT_EQ(run.status, 0) << scene << "\n" << run.err;
     }
+    // The same words, and the same numbers but for the last digits: 5.6 holds degrees and 6.x
+    // radians, each to the digits a file writes.
     const std::string written = readTextFile(folder + "/five-six.zof");
-    EXPECT_EQ(written, readTextFile(folder + "/six.zof"));
+    std::istringstream fiveSix(written), six(readTextFile(folder + "/six.zof"));
+    std::string a, b;
+    int numbers = 0;
+    while (fiveSix >> a) {
+        ASSERT_TRUE(six >> b);
+        char* end = nullptr;
+        double x = std::strtod(a.c_str(), &end);
+        if (*end != '\0' || a.empty()) {
+            EXPECT_EQ(a, b);
+            continue;
+        }
+        EXPECT_NEAR(x, std::strtod(b.c_str(), nullptr), 1e-5) << "number " << numbers;
+        ++numbers;
+    }
+    EXPECT_FALSE(six >> b);
+    EXPECT_EQ(numbers, 2 + 121 * 7);  // version, speed, and per key its frame, position and angles
     // And that camera moves: its last key is not its first.
     EXPECT_NE(written.substr(written.find("<pos>"), 60), written.substr(written.rfind("<pos>"), 60));
 }

@@ -34,11 +34,23 @@ void writeColouredBoxes(const std::string& path, const std::vector<ColouredBox>&
 
 namespace {
 
-std::string number(double v)
+std::vector<FrameKey> frameKeys(const std::vector<LegacyKey>& keys)
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.9g", v);
-    return text;
+    std::vector<FrameKey> frames;
+    for (const LegacyKey& k : keys) {
+        std::vector<double> values(k.values, k.values + 6);
+        values.insert(values.end(), {1, 1, 1});
+        frames.push_back({values, double(k.frame), k.linear, k.tension, k.continuity, k.bias});
+    }
+    return frames;
+}
+
+std::vector<Channel> restingObjectChannels()
+{
+    std::vector<Channel> resting;
+    for (int ch = 0; ch < 9; ++ch)
+        resting.push_back({{{ch >= 6 ? 1.0 : 0.0, 0}}, 1, 1});
+    return resting;
 }
 
 }  // namespace
@@ -48,30 +60,10 @@ std::string legacyScene(const std::vector<std::string>& objects, const std::vect
 {
     std::string text = "LWSC\n1\n\n" + header + "\n";
     for (const std::string& object : objects)
-        text += "LoadObject " + object +
-                "\nObjectMotion (unnamed)\n  9\n  1\n  0 0 0 0 0 0 1 1 1\n  0 0 0.0 0.0 0.0\nEndBehavior 1\n\n";
-    text += "ShowCamera 1 2\n" + cameraLines + "CameraMotion (unnamed)\n  9\n  " + std::to_string(keys.size()) + "\n";
-    for (const LegacyKey& k : keys) {
-        text += " ";
-        for (double v : k.values)
-            text += " " + number(v);
-        text += " 1 1 1\n  " + std::to_string(k.frame) + " " + std::to_string(k.linear) + " " + number(k.tension) +
-                " " + number(k.continuity) + " " + number(k.bias) + "\n";
-    }
-    text += "EndBehavior " + std::to_string(endBehavior) + "\nZoomFactor 3.2\n";
-    return text;
-}
-
-std::string envelopeText(const Channel& channel)
-{
-    std::string text = "{ Envelope\n  " + std::to_string(channel.keys.size()) + "\n";
-    for (const ChannelKey& k : channel.keys) {
-        text += "  Key " + number(k.value) + " " + number(k.time) + " " + std::to_string(k.shape);
-        for (double p : k.params)
-            text += " " + number(p);
-        text += "\n";
-    }
-    text += "  Behaviors " + std::to_string(channel.pre) + " " + std::to_string(channel.post) + "\n}\n";
+        text += "LoadObject " + object + "\nObjectMotion (unnamed)\n" + frameKeysMotion({{{0, 0, 0, 0, 0, 0, 1, 1, 1}, 0}}) +
+                "\n";
+    text += "ShowCamera 1 2\n" + cameraLines + "CameraMotion (unnamed)\n" + frameKeysMotion(frameKeys(keys), endBehavior) +
+            "ZoomFactor 3.2\n";
     return text;
 }
 
@@ -83,46 +75,20 @@ std::string channelScene(const std::vector<std::string>& objects, const std::vec
     for (const std::string& object : objects) {
         char item[16];
         std::snprintf(item, sizeof item, "%08X", id++);
-        text += "LoadObjectLayer 1 " + std::string(item) + " " + object + "\nShowObject 6 3\nObjectMotion\nNumChannels 9\n";
-        for (int ch = 0; ch < 9; ++ch)
-            text += "Channel " + std::to_string(ch) + "\n" + envelopeText({{{ch >= 6 ? 1.0 : 0.0, 0}}, 1, 1});
-        text += "\n";
+        text += "LoadObjectLayer 1 " + std::string(item) + " " + object + "\nShowObject 6 3\nObjectMotion\n" +
+                envelopesMotion(restingObjectChannels()) + "\n";
     }
     text += "AddCamera 30000000\nCameraName Camera\nShowCamera 1 -1 0.125490 0.878431 0.125490\n" + cameraLines +
-            "CameraMotion\nNumChannels " + std::to_string(channels.size()) + "\n";
-    for (std::size_t ch = 0; ch < channels.size(); ++ch)
-        text += "Channel " + std::to_string(ch) + "\n" + envelopeText(channels[ch]);
-    text += "ZoomFactor 3.2\n";
+            "CameraMotion\n" + envelopesMotion(channels) + "ZoomFactor 3.2\n";
     return text;
 }
-
-namespace {
-
-std::string perChannelMotion(const std::vector<Channel>& channels)
-{
-    std::string text = "  " + std::to_string(channels.size()) + "\n";
-    std::string behaviors = "Pre/PostBehavior";
-    for (const Channel& channel : channels) {
-        text += "  " + std::to_string(channel.keys.size()) + "\n";
-        for (const ChannelKey& k : channel.keys)
-            text += "  " + number(k.value) + " " + number(k.time) + " " + std::to_string(k.shape) + " " +
-                    number(k.params[0]) + " " + number(k.params[1]) + " " + number(k.params[2]) + "\n";
-        behaviors += " " + std::to_string(channel.pre) + " " + std::to_string(channel.post);
-    }
-    return text + behaviors + "\n";
-}
-
-}  // namespace
 
 std::string perChannelScene(const std::vector<std::string>& objects, const std::vector<Channel>& channels,
                             const std::string& header, const std::string& cameraLines)
 {
     std::string text = "LWSC\n2\n\n" + header + "\n";
-    std::vector<Channel> resting;
-    for (int ch = 0; ch < 9; ++ch)
-        resting.push_back({{{ch >= 6 ? 1.0 : 0.0, 0}}, 1, 1});
     for (const std::string& object : objects)
-        text += "LoadObject " + object + "\nObjectMotion (unnamed)\n" + perChannelMotion(resting) + "\n";
+        text += "LoadObject " + object + "\nObjectMotion (unnamed)\n" + perChannelMotion(restingObjectChannels()) + "\n";
     text += "ShowCamera 1 2\n" + cameraLines + "CameraMotion (unnamed)\n" + perChannelMotion(channels) + "ZoomFactor 3.2\n";
     return text;
 }

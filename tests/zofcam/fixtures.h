@@ -2,6 +2,7 @@
 // LightWave scene files of the 5.x, 5.6 and 6.x layouts built as text.
 #pragma once
 
+#include "tests/lightwavescene/scenetext.h"
 #include "tools/zofcam/zofcam.h"
 
 #include <cstdint>
@@ -32,22 +33,6 @@ std::string legacyScene(const std::vector<std::string>& objects, const std::vect
                         const std::string& header = "FirstFrame 0\nLastFrame 60\nFramesPerSecond 30\n",
                         const std::string& cameraLines = "", int endBehavior = 1);
 
-// One key of a 6.x envelope: value, time, shape and p1..p6.
-struct ChannelKey {
-    double value;
-    double time;
-    int shape = 0;
-    double params[6] = {0, 0, 0, 0, 0, 0};
-};
-struct Channel {
-    std::vector<ChannelKey> keys;
-    int pre = 1;
-    int post = 1;
-};
-
-// An envelope block "{ Envelope ... }" of these keys and behaviours.
-std::string envelopeText(const Channel& channel);
-
 // "LWSC" version 3: header, "LoadObjectLayer 1 ID path" of each object, then "AddCamera",
 // "CameraName", cameraLines and the six channels (missing ones have no keys).
 std::string channelScene(const std::vector<std::string>& objects, const std::vector<Channel>& channels,
@@ -55,8 +40,8 @@ std::string channelScene(const std::vector<std::string>& objects, const std::vec
                          const std::string& cameraLines = "");
 
 // "LWSC" version 2 (LightWave 5.6): header, "LoadObject" of each object (with a resting
-// per-channel motion), then the camera with cameraLines and its per-channel motion: each key a
-// line "value time shape p1 p2 p3", then "Pre/PostBehavior" with each channel's pre and post.
+// per-channel motion), then the camera with cameraLines and its per-channel motion (angles
+// written in degrees, as 5.6 holds them).
 std::string perChannelScene(const std::vector<std::string>& objects, const std::vector<Channel>& channels,
                             const std::string& header = "FirstFrame 0\nLastFrame 60\nFramesPerSecond 30\n",
                             const std::string& cameraLines = "");

@@ -481,7 +481,7 @@ TEST_F(ZofcamRender, PreviewIsTheShowsFrameZero)
     CameraPath path;
     writeAndReadBack(orbitCameras(box, OrbitOptions()), "preview.zof", path);
     PreviewFrame preview;
-    ASSERT_TRUE(renderPreview(object, scratchPath("preview.zof"), false, preview, error)) << error;
+    ASSERT_TRUE(renderPreview(object, scratchPath("preview.zof"), false, false, preview, error)) << error;
     const std::vector<std::uint8_t>& rgb = preview.rgb;
     ASSERT_EQ(rgb.size(), 640u * 480 * 3);
     EXPECT_EQ(preview.objectsDrawn, 1);

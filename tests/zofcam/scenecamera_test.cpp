@@ -10,6 +10,7 @@
 namespace {
 
 using namespace zofcam;
+using namespace lws;
 
 constexpr double kRadians = 3.14159265358979323846 / 180.0;
 
@@ -147,6 +148,41 @@ TEST(SceneCamera, SixPointXAnglesAreRadiansAndTheirTangentsScaleWithThem)
     EXPECT_NEAR(sceneCameraAt(camera, 1.0).pitch, 45, 1e-6);
 }
 
+const char kMovedObject[] =
+    "the scene moves, turns or scales 1 object(s); the show draws every object where its object file puts it unless its "
+    "configuration says <lightwave_scenes> ON";
+
+// A 5.x object that moves from the origin to (10, 0, 0) and turns to heading 90 in one second
+// (frames 0 and 30, linear), carrying the camera 5 units behind it.
+TEST(SceneCamera, AParentedCameraMovesAndTurnsWithItsParent)
+{
+    const std::string text = "LWSC\n1\nFramesPerSecond 30\nLoadObject box.lwo\nObjectMotion (unnamed)\n" +
+                             frameKeysMotion({{{0, 0, 0, 0, 0, 0, 1, 1, 1}, 0}, {{10, 0, 0, 90, 0, 0, 1, 1, 1}, 30, 1}}) +
+                             "ShowCamera 1 2\nCameraMotion (unnamed)\n" + frameKeysMotion({{{0, 0, -5, 0, 0, 0}, 0}}) +
+                             "ParentObject 1\n";
+    SceneCamera camera = read(text);
+    EXPECT_EQ(camera.warnings, std::vector<std::string>{kMovedObject});
+    const double h = std::sqrt(0.5) * 5;  // 5 units turned by 45 degrees
+    expectCamera(sceneCameraAt(camera, 0.0), {0, 0, -5, 0, 0, 0}, "start");
+    expectCamera(sceneCameraAt(camera, 0.5), {5 - h, 0, -h, 45, 0, 0}, "halfway");
+    expectCamera(sceneCameraAt(camera, 1.0), {5, 0, 0, 90, 0, 0}, "end");
+}
+
+// A camera at the origin aimed at an object at (4, 3, 10): heading and pitch toward it, its
+// own bank of 10 degrees kept, its own heading ignored.
+TEST(SceneCamera, ATargetedCameraLooksAtItsTarget)
+{
+    const std::string text = "LWSC\n3\nLoadObjectLayer 1 10000000 box.lwo\nObjectMotion\n" +
+                             envelopesMotion(restingChannels(4, 3, 10)) +
+                             "AddCamera 30000000\nCameraName Camera\nTargetItem 10000000\nCameraMotion\n" +
+                             envelopesMotion(restingChannels(0, 0, 0, 70, 0, 10));
+    SceneCamera camera = read(text);
+    EXPECT_EQ(camera.warnings, std::vector<std::string>{kMovedObject});
+    const double degrees = 180 / M_PI;
+    expectCamera(sceneCameraAt(camera, 0.0),
+                 {0, 0, 0, std::atan2(4, 10) * degrees, std::atan2(-3, std::sqrt(116)) * degrees, 10}, "aimed");
+}
+
 struct RangeCase {
     const char* name;
     std::string header;
@@ -216,17 +252,21 @@ TEST_P(SceneWarnings, SayWhatTheToolDoesNotFollow)
 const std::vector<LegacyKey> kOneKey = {{{0, 0, -5}, 0}};
 
 const WarningCase kWarningCases[] = {
-    {"5.x parent", legacyScene({}, kOneKey, "", "ParentObject 1\n"),
-     {"the camera is parented to another item; zofcam does not follow the parent, the camera's own motion is written"}},
-    {"5.x target", legacyScene({"box.lwo"}, kOneKey, "", "TargetObject 1\n"),
-     {"the camera is aimed at a target item; zofcam does not follow the target, the camera's own rotation is written"}},
-    {"6.x parent and target", channelScene({}, restingChannels(0, 0, -5), "", "ParentItem 10000000\nTargetItem 10000000\n"),
-     {"the camera \"Camera\" is parented to another item; zofcam does not follow the parent, the camera's own motion is written",
-      "the camera \"Camera\" is aimed at a target item; zofcam does not follow the target, the camera's own rotation is written"}},
-    {"an object's parent is not the camera's",
+    {"5.x parent that is no item", legacyScene({}, kOneKey, "", "ParentObject 1\n"),
+     {"line 6: ParentObject 1 of the camera names no item of the scene; it stays in world space"}},
+    {"6.x parent and target that are no items",
+     channelScene({}, restingChannels(0, 0, -5), "", "ParentItem 10000000\nTargetItem 10000000\n"),
+     {"line 8: ParentItem 10000000 of camera \"Camera\" names no item of the scene; it stays in world space",
+      "line 9: TargetItem 10000000 of camera \"Camera\" names no item of the scene; it keeps its own rotation"}},
+    {"a parent and a target that are items", legacyScene({"box.lwo"}, kOneKey, "", "ParentObject 1\nTargetObject 1\n"), {}},
+    {"an unknown 5.6 span code", "LWSC\n2\nCameraMotion (unnamed)\n 1\n 1\n 0 0 9 0 0 0\n",
+     {"line 6: unknown span code 9 in the motion of the camera, taken as linear"}},
+    {"an unknown 5.6 behaviour", "LWSC\n2\nCameraMotion (unnamed)\n 1\n 1\n 0 0 2 0 0 0\nPre/PostBehavior 1 5e44\n",
+     {"line 7: unknown behaviour 5e+44 in the motion of the camera, taken as constant"}},
+    {"another item's parent is not the camera's",
      "LWSC\n1\nLoadObject a.lwo\nParentObject 2\n" + legacyScene({}, kOneKey).substr(7), {}},
     {"a moved object", legacyScene({}, kOneKey) + "LoadObject a.lwo\nObjectMotion (unnamed)\n 9\n 1\n 0 3 0 0 0 0 1 1 1\n 0 0 0 0 0\n",
-     {"the scene moves, turns or scales 1 object(s); the show draws every object where its object file puts it"}},
+     {kMovedObject}},
     {"two cameras", channelScene({}, restingChannels(0, 0, -5)) + "AddCamera 30000001\nCameraName Other\nCameraMotion\nNumChannels 1\nChannel 0\n" +
                         envelopeText({{{1, 0}}}),
      {"the scene has 2 cameras with a motion; the camera \"Camera\", the first, is written"}},
@@ -294,13 +334,9 @@ const FailureCase kFailureCases[] = {
     {"a 5.6 key count that runs past its keys",
      "LWSC\n2\nCameraMotion (unnamed)\n 2\n 2\n 0 0 0 0 0 0\n 1\n 0 0 0 0 0 0\n",
      "line 8: in the camera motion: expected the value, time, shape and three parameters of key 2 of channel 0"},
-    {"a 5.6 span shape out of range", "LWSC\n2\nCameraMotion (unnamed)\n 1\n 1\n 0 0 9 0 0 0\n",
-     "line 6: in the camera motion: expected a span shape from 0 to 5 in key 1 of channel 0"},
     {"5.6 behaviours short of a channel",
      "LWSC\n2\nCameraMotion (unnamed)\n 2\n 1\n 0 0 0 0 0 0\n 1\n 0 0 0 0 0 0\nPre/PostBehavior 1 1 1\n",
      "line 9: in the camera motion: expected a pre and a post behaviour for each of the 2 channels after Pre/PostBehavior"},
-    {"a 5.6 behaviour that is no code", "LWSC\n2\nCameraMotion (unnamed)\n 1\n 1\n 0 0 0 0 0 0\nPre/PostBehavior 1 5e44\n",
-     "line 7: in the camera motion: expected a pre and a post behaviour for each of the 1 channels after Pre/PostBehavior"},
     {"5.x and 5.6 lines mixed: a spline line after six values, then six numbers",
      "LWSC\n1\nCameraMotion (unnamed)\n 6\n 2\n 0 0 0 0 0 0\n 0 0 0 0 0\n 1 0 0 0 0 0\n 1 0 0 0 0 0\n",
      "line 9: in the camera motion: expected the frame, linear flag, tension, continuity and bias of key 2, found more on "

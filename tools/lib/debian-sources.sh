@@ -111,6 +111,11 @@ build_libraries_once() {
   shift
   prefix=$cache_root/$key
   work=$cache_root/work-$key
+  # Builds of the same libraries at the same time (two clones) wait for each other: the first builds,
+  # the second finds them complete.
+  mkdir -p "$cache_root"
+  exec 9>"$cache_root/.lock-$key"
+  flock 9
   if [ -f "$prefix/.complete" ]; then
     log "libraries cached in $prefix"
     return 1

@@ -1,5 +1,6 @@
 // lwinfo [--json] [--polygons] [--lightwave-surfaces] FILE: loads a LightWave object with
-// loadObject and reports it.
+// loadObject and reports it; a scene file (starting with "LWSC") is read with the scene library
+// and reported as a scene.
 #include "tools/commandline/commandline.h"
 #include "tools/lwinfo/lwinfo.h"
 
@@ -11,7 +12,9 @@
 namespace {
 
 constexpr char kProgram[] = "lwinfo";
-constexpr char kUsage[] = "usage: lwinfo [--json] [--polygons] [--lightwave-surfaces] FILE\n";
+constexpr char kUsage[] =
+    "usage: lwinfo [--json] [--polygons] [--lightwave-surfaces] FILE\n"
+    "FILE: a LightWave object (LWO2 or LWOB), or a scene file (LWSC; --polygons and --lightwave-surfaces do not apply).\n";
 
 struct Arguments {
     bool json = false;
@@ -82,6 +85,21 @@ void printFailure(const char* path, const LoadResult& result)
     std::fprintf(stderr, "lwinfo: cannot load %s: failId %s failPos %s\n", path, id.c_str(), pos.c_str());
 }
 
+// A scene file: its items, lights and world as the scene library reads them.
+int reportScene(const Arguments& args)
+{
+    lws::LightWaveScene scene;
+    std::string error;
+    if (!readSceneFile(args.path, scene, error)) {
+        std::fprintf(stderr, "lwinfo: cannot read %s: %s\n", args.path, error.c_str());
+        return 1;
+    }
+    const SceneSummary summary = summariseScene(scene);
+    std::string report = args.json ? sceneJsonReport(scene, summary, args.path) : sceneTextReport(scene, summary, args.path);
+    std::fputs(report.c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -92,6 +110,8 @@ int main(int argc, char** argv)
     Arguments args;
     if (!parseArguments(argc, argv, args))
         return commandline::usageError(kProgram, "", kUsage);
+    if (isSceneFile(args.path))
+        return reportScene(args);
     LoadResult result;
     if (args.json) {
         result = loadCapturingLog(args.path, args.load);

@@ -133,28 +133,30 @@ bool parseArguments(int argc, char** argv, Arguments& args, std::string& problem
     return true;
 }
 
-// The preview's surface mode: --lightwave-surfaces, else what the show folder it runs in
-// (the working directory) sets, so that the preview draws the objects as the show will.
-bool previewSurfaceMode(const Arguments& args)
+// The preview's modes: --lightwave-surfaces, else what the show folder it runs in (the
+// working directory) sets, so that the preview draws the objects as the show will.
+ShowFolderSurfaces previewModes(const Arguments& args)
 {
-    if (args.lightwaveSurfaces)
-        return true;
     ShowFolderSurfaces folder = showFolderSurfaces();
-    if (!folder.warning.empty())
+    if (!folder.warning.empty() && !args.lightwaveSurfaces)
         warn(folder.warning);
-    if (folder.lightwaveSurfaces)
+    if (folder.lightwaveSurfaces && !args.lightwaveSurfaces)
         std::printf("zofcam: the preview draws the objects' own surfaces, as this show folder's <lightwave_surfaces> ON asks\n");
-    return folder.lightwaveSurfaces;
+    if (folder.lightwaveScenes)
+        std::printf("zofcam: the preview plays scene files as laid out, as this show folder's <lightwave_scenes> ON asks\n");
+    folder.lightwaveSurfaces = folder.lightwaveSurfaces || args.lightwaveSurfaces;
+    return folder;
 }
 
 // Renders frame 0 of the written animation into the preview file (whole or not at all). A
 // failure here leaves the animation written: it does not depend on the preview.
 int writePreview(const std::string& previewObject, const Arguments& args)
 {
-    const bool lightwaveSurfaces = previewSurfaceMode(args);
+    const ShowFolderSurfaces modes = previewModes(args);
+    const bool lightwaveSurfaces = modes.lightwaveSurfaces;
     PreviewFrame frame;
     std::string error;
-    if (!renderPreview(previewObject, args.files[1], lightwaveSurfaces, frame, error))
+    if (!renderPreview(previewObject, args.files[1], lightwaveSurfaces, modes.lightwaveScenes, frame, error))
         return failure(error);
     const std::string empty = emptyPreviewReason(frame, previewObject, lightwaveSurfaces);
     if (!empty.empty())

@@ -27,13 +27,14 @@ std::vector<std::uint8_t> backBufferRows()
 }  // namespace
 
 bool renderPreview(const std::string& objectPath, const std::string& zofPath, bool lightwaveSurfaces,
-                   PreviewFrame& frame, std::string& error)
+                   bool lightwaveScenes, PreviewFrame& frame, std::string& error)
 {
     if (!openToolWindow(error))
         return false;
-    // The surface model is chosen when the Scene is made, as the show does.
-    std::unique_ptr<Scene> scene(new (std::nothrow)
-                                     Scene(lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design));
+    // The surface and scene-file models are chosen when the Scene is made, as the show does.
+    std::unique_ptr<Scene> scene(new (std::nothrow) Scene(
+        lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design,
+        lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design));
     if (!scene) {
         error = "out of memory for the preview";
         return false;
@@ -48,8 +49,8 @@ bool renderPreview(const std::string& objectPath, const std::string& zofPath, bo
         error = "the show's animation reader found no camera key in the written animation";
         return false;
     }
-    // One frame of the show: clear, apply key 0, render.
-    glClearColor(0, 0, 0, 0);
+    // One frame of the show: clear (to black, or to a LightWave scene's backdrop, as the Scene
+    // set it), apply key 0, render.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     player.advance();
     scene->render();
@@ -67,7 +68,8 @@ bool renderPreview(const std::string& objectPath, const std::string& zofPath, bo
 
 std::string emptyPreviewReason(const PreviewFrame& frame, const std::string& objectPath, bool lightwaveSurfaces)
 {
-    // The background is cleared to black: any other pixel is something drawn.
+    // The background is cleared to black (a scene's backdrop counts as drawn): any other pixel is
+    // something drawn.
     if (std::any_of(frame.rgb.begin(), frame.rgb.end(), [](std::uint8_t v) { return v != 0; }))
         return "";
     if (frame.objectsDrawn == 0)

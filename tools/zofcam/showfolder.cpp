@@ -1,4 +1,4 @@
-// The show folder zofcam runs in: its configuration's <lightwave_surfaces>, read with the
+// The show folder zofcam runs in: its configuration's <lightwave_surfaces> and <lightwave_scenes>, read with the
 // show's own reader and file lookup, so that a preview draws the objects as the show will.
 #include "tools/zofcam/zofcam.h"
 
@@ -17,12 +17,14 @@ ShowFolderSurfaces showFolderSurfaces()
         return folder;
     folder.showFolder = true;
     ShowConfig config;
-    if (readConfigStream(file, &config))
+    if (readConfigStream(file, &config)) {
         folder.lightwaveSurfaces = config.lightwaveSurfaces;
-    else
+        folder.lightwaveScenes = config.lightwaveScenes;
+    } else {
         folder.warning = std::string(kConfigPath) +
                          " has no <Zelvanore_config_file> tag, so the show would not run this folder; the preview "
                          "draws the design's surfaces";
+    }
     std::fclose(file);
     return folder;
 }

@@ -3,6 +3,8 @@
 // parts, one file each; failures are results with a message, never exceptions.
 #pragma once
 
+#include "engine/lightwavescene.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -114,55 +116,28 @@ Vec3 curvePoint(const std::vector<Vec3>& points, std::size_t i, double u);
 // their curves, the view toward the look-at point, no roll.
 std::vector<LightWaveCamera> flightCameras(const std::vector<FlightPoint>& points);
 
-// ---- Envelopes (envelope.cpp) ----
-
-// Span shapes, as a key gives the shape of the span that ends at it.
-enum SpanShape : int {
-    kShapeTcb = 0,
-    kShapeHermite = 1,
-    kShapeBezier = 2,
-    kShapeLinear = 3,
-    kShapeStepped = 4,
-    kShapeBezier2D = 5,
-};
-
-// What the envelope does before its first and after its last key.
-enum class Behavior { Reset = 0, Constant = 1, Repeat = 2, Oscillate = 3, OffsetRepeat = 4, Linear = 5 };
-
-struct EnvelopeKey {
-    double time = 0;  // seconds
-    double value = 0;
-    int shape = kShapeTcb;
-    double params[6] = {0, 0, 0, 0, 0, 0};
-};
-
-struct Envelope {
-    std::vector<EnvelopeKey> keys;  // in time order
-    Behavior pre = Behavior::Constant;
-    Behavior post = Behavior::Constant;
-};
-
-// The envelope's value at time t (seconds); 0 without keys.
-double evaluateEnvelope(const Envelope& envelope, double t);
-
 // ---- LightWave scene files (lwscamera.cpp) ----
 
-// The camera motion of a scene file, in seconds, with angles in degrees.
+// The camera of a scene file, read with the scene's other items, which its world motion
+// follows (its parents, its target).
 struct SceneCamera {
+    lws::LightWaveScene scene;
+    int item = -1;             // the camera written, in scene.items
+    std::vector<bool> chain;   // the items whose motion moves it
     double framesPerSecond = 30.0;
     double startTime = 0;  // the scene's frame range, in seconds
     double endTime = 0;
     std::string name;
-    Envelope channels[6];  // x, y, z, heading, pitch, bank
     std::vector<std::string> warnings;
 };
 
-// Reads the camera motion of a scene file's text (5.x, 5.6 or 6.x+ layout). False with a
-// one-line message ("line N: ...") when it is not a scene file, has no camera motion, or the
-// motion is broken or fits no layout.
+// Reads a scene file's text (5.x, 5.6 or 6.x+ layout) and chooses its first camera with a
+// motion. False with a one-line message ("line N: ...") when it is not a scene file, has no
+// camera motion, or the camera's motion is broken or fits no layout.
 bool readSceneCamera(const std::string& text, SceneCamera& camera, std::string& error);
 
-// The LightWave camera at time t (seconds).
+// The LightWave camera at time t (seconds), in world space: through its parents, turned toward
+// its target; angles in degrees.
 LightWaveCamera sceneCameraAt(const SceneCamera& camera, double t);
 // The camera sampled at the show's rate over the scene's frame range; false (with a message)
 // when the range is empty or too long.
@@ -199,9 +174,9 @@ struct PreviewFrame {
 
 // Renders frame 0 of the animation at zofPath (read by the show's own reader) over the
 // object (or scene) at objectPath with the show's renderer; lightwaveSurfaces imports the
-// objects in the show's LightWave surface mode.
+// objects in the show's LightWave surface mode, lightwaveScenes plays scene files as laid out.
 bool renderPreview(const std::string& objectPath, const std::string& zofPath, bool lightwaveSurfaces,
-                   PreviewFrame& frame, std::string& error);
+                   bool lightwaveScenes, PreviewFrame& frame, std::string& error);
 
 // Why nothing shows in a preview whose every pixel is the background; empty when something
 // was drawn.
@@ -211,6 +186,7 @@ std::string emptyPreviewReason(const PreviewFrame& frame, const std::string& obj
 struct ShowFolderSurfaces {
     bool showFolder = false;         // IMAGES/config-zelvanore.txt is there
     bool lightwaveSurfaces = false;  // and says <lightwave_surfaces> ON
+    bool lightwaveScenes = false;    // and says <lightwave_scenes> ON
     std::string warning;             // the configuration cannot be read as the show's
 };
 ShowFolderSurfaces showFolderSurfaces();

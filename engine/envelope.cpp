@@ -1,12 +1,12 @@
 // LightWave envelopes: the value of one channel at a time, from its keys, the shape of each
 // span (TCB, Hermite, Bezier, linear, stepped, 2-D Bezier) and the behaviours before the first
 // and after the last key.
-#include "tools/zofcam/zofcam.h"
+#include "engine/lightwavescene.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace zofcam {
+namespace lws {
 
 namespace {
 
@@ -69,26 +69,17 @@ bool hasTangents(const EnvelopeKey& k)
     return k.shape == kShapeHermite || k.shape == kShapeBezier;
 }
 
-// Slopes (value per second) leaving and reaching key i: the key's own tangents or handles
-// where its shape gives them, else its Kochanek-Bartels tangent (p1..p3, zero when unused).
-double outgoingSlope(const Keys& keys, std::size_t i)
+// The slope (value per second) leaving or reaching key i: the key's own tangent or handle where
+// its shape gives one, else its Kochanek-Bartels tangent (p1..p3, zero when unused).
+double keySlope(const Keys& keys, std::size_t i, bool outgoing)
 {
     const EnvelopeKey& k = keys[i];
+    const int handle = outgoing ? 2 : 0;  // 2-D Bezier handles: incoming in p1, p2; outgoing in p3, p4
     if (hasTangents(k))
-        return k.params[4];
+        return k.params[outgoing ? 4 : 3];
     if (k.shape == kShapeBezier2D)
-        return handleSlope(k.params[2], k.params[3]);
-    return tcbSlope(keys, i, true);
-}
-
-double incomingSlope(const Keys& keys, std::size_t i)
-{
-    const EnvelopeKey& k = keys[i];
-    if (hasTangents(k))
-        return k.params[3];
-    if (k.shape == kShapeBezier2D)
-        return handleSlope(k.params[0], k.params[1]);
-    return tcbSlope(keys, i, false);
+        return handleSlope(k.params[handle], k.params[handle + 1]);
+    return tcbSlope(keys, i, outgoing);
 }
 
 double hermite(double p0, double m0, double p1, double m1, double s)
@@ -114,7 +105,7 @@ void outgoingHandle(const Keys& keys, std::size_t i, double span, double& dt, do
         return;
     }
     dt = span / 3;
-    dv = outgoingSlope(keys, i) * span / 3;
+    dv = keySlope(keys, i, true) * span / 3;
 }
 
 // A span whose end key is a 2-D Bezier key: the curve's time coordinate is solved for t.
@@ -146,8 +137,11 @@ double spanValue(const Keys& keys, std::size_t i, double t)
     const EnvelopeKey& a = keys[i];
     const EnvelopeKey& b = keys[i + 1];
     double span = b.time - a.time;
-    if (!(span > 0))
+    // The keys' own values at their times, exactly: no rounding of a curve or a bisection.
+    if (!(span > 0) || t >= b.time)
         return b.value;
+    if (t <= a.time)
+        return a.value;
     double s = std::clamp((t - a.time) / span, 0.0, 1.0);
     switch (b.shape) {
     case kShapeLinear:
@@ -159,7 +153,7 @@ double spanValue(const Keys& keys, std::size_t i, double t)
     default:
         // TCB, Hermite and 1-D Bezier spans are all cubic Hermite curves: a 1-D Bezier's
         // handles stand a third of the span along the same tangents.
-        return hermite(a.value, outgoingSlope(keys, i) * span, b.value, incomingSlope(keys, i + 1) * span, s);
+        return hermite(a.value, keySlope(keys, i, true) * span, b.value, keySlope(keys, i + 1, false) * span, s);
     }
 }
 
@@ -178,7 +172,7 @@ double startSlope(const Keys& keys)
         outgoingHandle(keys, 0, span, dt, dv);
         return handleSlope(dt, dv);
     }
-    return outgoingSlope(keys, 0);
+    return keySlope(keys, 0, true);
 }
 
 double endSlope(const Keys& keys)
@@ -193,7 +187,7 @@ double endSlope(const Keys& keys)
         return (b.value - a.value) / span;
     if (b.shape == kShapeBezier2D)
         return handleSlope(b.params[0], b.params[1]);
-    return incomingSlope(keys, n - 1);
+    return keySlope(keys, n - 1, false);
 }
 
 double valueInside(const Keys& keys, double t)
@@ -206,6 +200,13 @@ double valueInside(const Keys& keys, double t)
 }
 
 }  // namespace
+
+Envelope constantEnvelope(double value)
+{
+    Envelope envelope;
+    envelope.keys.push_back({0.0, value, kShapeTcb, {0, 0, 0, 0, 0, 0}});
+    return envelope;
+}
 
 double evaluateEnvelope(const Envelope& envelope, double t)
 {
@@ -248,4 +249,4 @@ double evaluateEnvelope(const Envelope& envelope, double t)
     return valueInside(keys, first.time + local) + offset;
 }
 
-}  // namespace zofcam
+}  // namespace lws

@@ -1,13 +1,13 @@
 // Envelope values at known times: every span shape, uneven key spacing and the behaviours
 // before the first and after the last key. Expected values are worked out by hand from the
 // Kochanek-Bartels and Hermite formulas.
-#include "tools/zofcam/zofcam.h"
+#include "engine/lightwavescene.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace zofcam;
+using namespace lws;
 
 EnvelopeKey key(double time, double value, int shape = kShapeTcb, std::vector<double> params = {})
 {

@@ -1,0 +1,191 @@
+// LightWave scene files played as laid out (SceneFileModel::LightWave): the scene read with the
+// scene library; each object item loaded through Scene::loadFile into entries of its own (an
+// item of LoadObjectLayer keeps only the layer it names, with that layer's pivot unless the
+// scene gives one); the lights the show sets and the backdrop colour; one line for everything
+// that is not taken as written.
+#include "engine/lightwavesceneplay.h"
+
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+// Larger scene files are refused: a scene of 65,536 items with long envelopes fits many times.
+constexpr long kMostSceneFileBytes = 64L << 20;
+
+bool readText(const std::string& file, std::string& text)
+{
+    FILE* stream = std::fopen(file.c_str(), "rb");
+    if (!stream)
+        return false;
+    char buffer[1 << 16];
+    bool fits = true;
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
+        if (text.size() + got > static_cast<std::size_t>(kMostSceneFileBytes)) {
+            fits = false;
+            break;
+        }
+        text.append(buffer, got);
+    }
+    std::fclose(stream);
+    return fits;
+}
+
+void note(const std::string& path, const std::string& text)
+{
+    Scene::logError(("scene '" + path + "': " + text).c_str());
+}
+
+// The object as the scene names it; when the working directory does not hold it, the first
+// candidate place relative to the scene file's folder.
+std::string objectFile(std::string written, const std::string& folder)
+{
+    toForwardSlashes(written.data());
+    if (existingPath(written.c_str()).empty()) {
+        std::string found = findContentFile(written, folder);
+        if (!found.empty())
+            return found;
+    }
+    return written;
+}
+
+// Frees the entries from slot `first` on except keep, which takes slot first.
+void keepOnly(Scene& scene, int first, SceneObject* keep)
+{
+    for (int i = first; i < scene.objectCount; ++i) {
+        if (scene.objects[i] != keep)
+            freeSceneObject(scene.objects[i]);
+        scene.objects[i] = nullptr;
+    }
+    scene.objects[first] = keep;
+    scene.objectCount = first + 1;
+}
+
+// The entry of the layer that LoadObjectLayer names (counted from 1; the file counts from 0).
+SceneObject* layerEntry(const Scene& scene, int first, int layer)
+{
+    for (int i = first; i < scene.objectCount; ++i)
+        if (scene.objects[i]->layerNumber == layer - 1)
+            return scene.objects[i];
+    return nullptr;
+}
+
+// Loads one object item into entries of its own; none when it does not load.
+void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& path, const std::string& folder)
+{
+    lws::Item& item = played.scene.items[index];
+    SceneFileData& data = *scene.sceneFileData;
+    const int first = scene.objectCount;
+    const std::size_t scenesBefore = data.scenes.size();
+    if (!scene.loadFile(objectFile(item.name, folder).c_str())) {
+        note(path, lws::itemLabel(item) + " did not load; the item stands without it");
+        return;
+    }
+    // A scene file loaded as an object places its own items.
+    if (data.scenes.size() != scenesBefore || scene.objectCount == first)
+        return;
+    if (item.layer > 0) {
+        SceneObject* keep = layerEntry(scene, first, item.layer);
+        keepOnly(scene, first, keep);
+        if (!keep) {
+            scene.objectCount = first;
+            note(path, lws::itemLabel(item) + ": the object has no such layer; the item stands without it");
+            return;
+        }
+        std::snprintf(keep->sourcePath, sizeof keep->sourcePath, "%s", item.name.c_str());
+        if (!item.hasPivot)
+            for (int c = 0; c < 3; ++c)
+                item.pivot[c] = keep->layerPivot[c];
+    }
+    PlayedItem entries{index, {}};
+    for (int i = first; i < scene.objectCount; ++i) {
+        SceneObject* entry = scene.objects[i];
+        entry->hasSubPatchLevel = true;
+        entry->subPatchLevel = item.subPatchLevel[0];
+        entries.entries.push_back(entry);
+    }
+    played.objects.push_back(std::move(entries));
+}
+
+// The backdrop stands behind everything from the next cleared frame on; lights and backdrop
+// belong to the lit surface model.
+void stageWorld(Scene& scene, PlayedScene& played)
+{
+    played.lights = lws::shownLights(played.scene, played.start);
+    if (scene.surfaceModel != SurfaceModel::LightWave)
+        return;
+    SceneFileData& data = *scene.sceneFileData;
+    const double* backdrop = played.scene.world.backdropColor;
+    glClearColor(static_cast<GLfloat>(clampToUnit(static_cast<float>(backdrop[0]))),
+                 static_cast<GLfloat>(clampToUnit(static_cast<float>(backdrop[1]))),
+                 static_cast<GLfloat>(clampToUnit(static_cast<float>(backdrop[2]))), 0.0f);
+    data.clearColourSet = true;
+    if (!played.lights.empty())
+        scene.lightsFromScene = true;
+    // Items may be scaled: their normals are made unit length again for the lighting.
+    glEnable(GL_NORMALIZE);
+    data.normalizing = true;
+}
+
+bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::string& file)
+{
+    Scene::logInfo("Chargement d'une scene en cours");
+    std::string text;
+    if (!readText(file, text)) {
+        note(path, "cannot be read whole (at most " + std::to_string(kMostSceneFileBytes >> 20) + " MiB)");
+        return false;
+    }
+    SceneFileData* data = playedScenes(scene);
+    PlayedScene played;
+    std::string error;
+    if (!data || !lws::readLightWaveScene(text, played.scene, error)) {
+        note(path, data ? error : "out of memory");
+        return false;
+    }
+    text = std::string();
+    for (const lws::SceneWarning& warning : played.scene.warnings)
+        note(path, warning.text);
+    double end = 0;
+    lws::sceneTimeSpan(played.scene, played.start, end);
+
+    const std::string folder = folderOf(file);
+    int leftOut = 0;
+    for (int i = 0; i < static_cast<int>(played.scene.items.size()); ++i) {
+        if (played.scene.items[i].kind != lws::ItemKind::Object)
+            continue;
+        // A full object table ends the show (the design's rule for objects): the items that
+        // would overflow it are left out instead.
+        if (scene.objectCount >= kMaxSceneObjects)
+            ++leftOut;
+        else
+            loadItem(scene, played, i, path, folder);
+    }
+    if (leftOut > 0)
+        note(path, "the object table is full: " + std::to_string(leftOut) + " object items are left out");
+    stageWorld(scene, played);
+    for (const std::string& line : lws::stagingNotes(played.scene, played.lights))
+        note(path, line);
+    played.matrices.assign(played.scene.items.size(), lws::identityMatrix());
+    data->scenes.push_back(std::move(played));
+    Scene::logInfo("fin de chargement");
+    return true;
+}
+
+}  // namespace
+
+SceneFileData* playedScenes(Scene& scene)
+{
+    if (!scene.sceneFileData)
+        scene.sceneFileData = new (std::nothrow) SceneFileData;
+    return scene.sceneFileData;
+}
+
+const SceneFileOps& lightwaveSceneFiles()
+{
+    static const SceneFileOps ops = {readLightWaveSceneFile, playLightWaveScenes, releaseLightWaveScenes};
+    return ops;
+}

@@ -1,0 +1,94 @@
+// What lwinfo reports of a scene file: read whole, and each item's world pose evaluated at the
+// scene's first and last time.
+#include "tools/lwinfo/lwinfo.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Scene files are text; anything larger than this is no scene worth reading whole.
+constexpr long kMostSceneBytes = 64L << 20;
+constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+
+std::vector<WorldPose> posesAt(const lws::LightWaveScene& scene, double t)
+{
+    std::vector<lws::Matrix4> world;
+    lws::worldMatrices(scene, t, world);
+    std::vector<WorldPose> poses(scene.items.size());
+    for (std::size_t i = 0; i < scene.items.size(); ++i) {
+        const lws::Item& item = scene.items[i];
+        // The item's own angles choose among the equal turns, so that its keys read back.
+        lws::ItemPose own = lws::itemPose(item, t);
+        lws::Angles angles = lws::rotationAngles(world[i], {own.heading, own.pitch, own.bank});
+        poses[i] = {t, lws::worldPosition(item, world[i]),
+                    {angles.heading * kDegrees, angles.pitch * kDegrees, angles.bank * kDegrees}};
+    }
+    return poses;
+}
+
+}  // namespace
+
+const char* const kChannelNames[lws::kChannelCount] = {"x",    "y",    "z",      "heading", "pitch",
+                                                       "bank", "scaleX", "scaleY", "scaleZ"};
+
+const char* kindName(lws::ItemKind kind)
+{
+    switch (kind) {
+    case lws::ItemKind::Object:
+        return "object";
+    case lws::ItemKind::Null:
+        return "null";
+    case lws::ItemKind::Light:
+        return "light";
+    case lws::ItemKind::Camera:
+        return "camera";
+    }
+    return "?";
+}
+
+const char* lightTypeName(lws::LightType type)
+{
+    static const char* const names[] = {"distant", "point", "spot", "linear", "area"};
+    return names[static_cast<int>(type)];
+}
+
+bool isSceneFile(const char* path)
+{
+    char magic[4] = {};
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    bool scene = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "LWSC", 4) == 0;
+    std::fclose(file);
+    return scene;
+}
+
+bool readSceneFile(const char* path, lws::LightWaveScene& scene, std::string& error)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        error = "cannot open it";
+        return false;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= kMostSceneBytes)
+        text.append(buffer, n);
+    std::fclose(file);
+    if (text.size() > kMostSceneBytes) {
+        error = "it is larger than " + std::to_string(kMostSceneBytes >> 20) + " MiB";
+        return false;
+    }
+    return lws::readLightWaveScene(text, scene, error);
+}
+
+SceneSummary summariseScene(const lws::LightWaveScene& scene)
+{
+    SceneSummary summary;
+    lws::sceneTimeSpan(scene, summary.start, summary.end);
+    summary.first = posesAt(scene, summary.start);
+    summary.last = posesAt(scene, summary.end);
+    return summary;
+}
