@@ -13,17 +13,6 @@
 #include <filesystem>
 #include <vector>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
@@ -40,9 +29,9 @@ int main(int argc, char** argv)
     pack::CheckReport report;
     for (int i = 0; i < rounds; ++i) {
         std::clock_t cpuStart = std::clock();
-        Clock::time_point start = Clock::now();
+        auto start = std::chrono::steady_clock::now();
         report = pack::checkShowFolder(folder);
-        wall.push_back(millisecondsSince(start));
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         processor += 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     }
     std::sort(wall.begin(), wall.end());
