@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 
 #include <cstdint>
+#include <string>
 
 // One entry of the key table, one per frame index.
 struct MotionKey {
@@ -18,6 +19,29 @@ struct MotionKey {
 // Longest key table an animation may ask for (about 4.8 hours at 60 frames a second);
 // a larger one is refused like a failed reallocation.
 constexpr int kMaxMotionKeys = 1 << 20;
+
+// What a .zof record is read against. The show reads into a Scene (MotionPlayer::load); a reader
+// without GL (the pack's check) brings its own table of entries.
+enum class RecordProblem { CannotOpen, NotAnAnimationFile, OldVersion, NameNotFound };
+struct RecordTarget {
+    void* context;
+    Scene* scene;          // what stored keys are bound to; may be null
+    SceneObject** camera;  // the Scene's camera field
+    float* pixelRatio;
+    int* animSpeed;        // the speed the Scene's own motions play at; may be null
+    // Loads an object file: the entry of its last layer, or null when it does not load.
+    SceneObject* (*loadObject)(void* context, const char* path);
+    SceneObject* (*findObject)(void* context, const char* name);
+    // Told of each problem with the message the reader logs for it; may be null.
+    void (*problem)(void* context, RecordProblem problem, const std::string& message);
+};
+
+// How a record read ended: nothing read (the file could not be opened or is no .zof), at
+// "<end>" (the next read goes on in the same file), or at the end of the file.
+enum class RecordEnd { NotRead, EndTag, EndOfFile };
+
+// Closes a record file left open after "<end>": the next read opens its own path again.
+void closeRecordFile();
 
 class MotionPlayer {
 public:
@@ -57,6 +81,9 @@ public:
     // Reads one record of a .zof file. True when the record ended with "<end>": the next
     // load then continues in the same file, whatever path it is given.
     bool load(Scene* scene, SceneObject** objectSlot, const char* path);
+    // The same read against any target; at the end of the file the gaps are filled, and the
+    // caller builds what it draws from.
+    RecordEnd readRecord(const RecordTarget& target, SceneObject** objectSlot, const char* path);
     // Writes the animation as a .zof record; appendRecord adds one to the last saved file.
     bool save(const char* path);
     bool appendRecord();

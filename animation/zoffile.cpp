@@ -21,7 +21,7 @@ std::string lastSavedPath;
 
 // What one load call works with.
 struct RecordReader {
-    Scene* scene;
+    const RecordTarget& target;
     SceneObject** objectSlot;
     SceneObject* current;
     int keyIndex = 0;
@@ -38,12 +38,20 @@ void readVector(FILE* file, float (&vector)[3])
     }
 }
 
+void report(const RecordTarget& target, RecordProblem problem, const std::string& message)
+{
+    if (target.problem)
+        target.problem(target.context, problem, message);
+}
+
 // Opens path and reads up to the magic word; null (after its message) when that fails.
-FILE* openRecordFile(const std::string& path)
+FILE* openRecordFile(const RecordTarget& target, const std::string& path)
 {
     FILE* file = openFound(path.c_str(), "r");
     if (!file) {
-        Scene::logInfo(("Probleme lors d'une tentative de lecture de:<" + path + ">").c_str());
+        std::string message = "Probleme lors d'une tentative de lecture de:<" + path + ">";
+        Scene::logInfo(message.c_str());
+        report(target, RecordProblem::CannotOpen, message);
         return nullptr;
     }
     char word[kWordSize];
@@ -51,7 +59,9 @@ FILE* openRecordFile(const std::string& path)
         if (std::strcmp(word, "Zuno_Object_File") == 0)
             return file;
     }
-    Scene::logInfo(("<" + path + "> n'est pas un fichier .zof!").c_str());
+    std::string message = "<" + path + "> n'est pas un fichier .zof!";
+    Scene::logInfo(message.c_str());
+    report(target, RecordProblem::NotAnAnimationFile, message);
     std::fclose(file);
     return nullptr;
 }
@@ -63,19 +73,21 @@ void readVersion(FILE* file, RecordReader& reader)
         return;
     if (version == 3) {
         Scene::logInfo("Chargement d'un .zof en Version 3, Camera par defaut");
-        *reader.objectSlot = reader.scene->camera;
+        *reader.objectSlot = *reader.target.camera;
     } else if (version < 3) {
-        Scene::logError("Le fichier .zof est une ancienne version, support non garanti.");
+        const char* message = "Le fichier .zof est une ancienne version, support non garanti.";
+        Scene::logError(message);
+        report(reader.target, RecordProblem::OldVersion, message);
     }
 }
 
 void loadRecordObject(FILE* file, RecordReader& reader, MotionPlayer& player)
 {
     std::string path = readDelimited(file, "'");
-    Scene& scene = *reader.scene;
-    if (!scene.loadFile(path.c_str()))
+    SceneObject* loaded = reader.target.loadObject(reader.target.context, path.c_str());
+    if (!loaded)
         return;
-    reader.current = scene.objects[scene.objectCount - 1];
+    reader.current = loaded;
     *reader.objectSlot = reader.current;
     player.resizeKeys(0);
 }
@@ -85,20 +97,23 @@ void selectByName(FILE* file, RecordReader& reader)
 {
     char name[kNameSize];
     std::snprintf(name, sizeof name, "%s", readDelimited(file, "'"));
-    Scene& scene = *reader.scene;
+    const RecordTarget& target = reader.target;
     if (std::strstr(name, "camera")) {
-        reader.current = scene.camera;
+        reader.current = *target.camera;
         *reader.objectSlot = reader.current;
         std::size_t length = strnlen(name, sizeof reader.current->name - 1);
         std::memcpy(reader.current->name, name, length);
         reader.current->name[length] = '\0';
         return;
     }
-    reader.current = scene.findObject(name);
-    if (reader.current)
+    reader.current = target.findObject(target.context, name);
+    if (reader.current) {
         *reader.objectSlot = reader.current;
-    else
-        Scene::logError((std::string(name) + " Objet Introuvable!! ").c_str());
+        return;
+    }
+    std::string message = std::string(name) + " Objet Introuvable!! ";
+    Scene::logError(message.c_str());
+    report(target, RecordProblem::NameNotFound, message);
 }
 
 // Handles one word; true when it was "<end>".
@@ -113,7 +128,7 @@ bool handleWord(FILE* file, const char* word, RecordReader& reader, MotionPlayer
     } else if (std::strcmp(word, "<anim_speed>") == 0) {
         readInteger(file, &player.animSpeed);
     } else if (std::strcmp(word, "<pixel_ratio>") == 0) {
-        std::fscanf(file, "%f", &reader.scene->pixelRatio);
+        std::fscanf(file, "%f", reader.target.pixelRatio);
     } else if (std::strcmp(word, "<keyframe>") == 0) {
         readInteger(file, &reader.keyIndex);
         player.resizeKeys(reader.keyIndex);
@@ -130,7 +145,7 @@ bool handleWord(FILE* file, const char* word, RecordReader& reader, MotionPlayer
 }
 
 // Reads words up to "<end>" (true) or the end of the file (false).
-bool readRecord(FILE* file, RecordReader& reader, MotionPlayer& player)
+bool readRecordWords(FILE* file, RecordReader& reader, MotionPlayer& player)
 {
     char word[kWordSize];
     while (readWord(file, word, sizeof word)) {
@@ -138,7 +153,7 @@ bool readRecord(FILE* file, RecordReader& reader, MotionPlayer& player)
             return true;
         // A key is stored as soon as both its vectors have been read, in either order.
         if (reader.vectorsRead >= 2 && reader.current) {
-            player.setKey(reader.keyIndex, reader.scene, reader.current, reader.position, reader.angles);
+            player.setKey(reader.keyIndex, reader.target.scene, reader.current, reader.position, reader.angles);
             reader.vectorsRead = 0;
         }
     }
@@ -166,12 +181,42 @@ void writeKeys(FILE* file, const MotionPlayer& player)
     }
 }
 
+// The Scene's side of a record read.
+SceneObject* loadSceneObject(void* context, const char* path)
+{
+    Scene& scene = *static_cast<Scene*>(context);
+    return scene.loadFile(path) ? scene.objects[scene.objectCount - 1] : nullptr;
+}
+
+SceneObject* findSceneObject(void* context, const char* name)
+{
+    return static_cast<Scene*>(context)->findObject(name);
+}
+
 }  // namespace
+
+void closeRecordFile()
+{
+    if (animationFile)
+        std::fclose(animationFile);
+    animationFile = nullptr;
+    moreRecords = false;
+}
 
 bool MotionPlayer::load(Scene* targetScene, SceneObject** objectSlot, const char* pathText)
 {
     if (!targetScene || !objectSlot)
         fatalError("Erreur dans le Chargement d'un .zof, l'instance ou l'objet n'existe pas!");
+    RecordTarget target{targetScene,     targetScene,     &targetScene->camera, &targetScene->pixelRatio,
+                        &targetScene->animSpeed, loadSceneObject, findSceneObject, nullptr};
+    RecordEnd end = readRecord(target, objectSlot, pathText);
+    if (end == RecordEnd::EndOfFile)
+        targetScene->buildDisplayLists();
+    return end == RecordEnd::EndTag;
+}
+
+RecordEnd MotionPlayer::readRecord(const RecordTarget& target, SceneObject** objectSlot, const char* pathText)
+{
     std::string path = pathText ? pathText : "";
     Scene::logInfo(("Chargement de:<" + path + ">").c_str());
 
@@ -182,31 +227,28 @@ bool MotionPlayer::load(Scene* targetScene, SceneObject** objectSlot, const char
     } else {
         Scene::logInfo("Premier Record");
         // A record file left open by a save that cleared the flag is closed, not leaked.
-        if (animationFile)
-            std::fclose(animationFile);
-        animationFile = nullptr;
-        moreRecords = false;
-        file = openRecordFile(path);
+        closeRecordFile();
+        file = openRecordFile(target, path);
         if (!file)
-            return false;
+            return RecordEnd::NotRead;
         animationFile = file;
     }
 
-    RecordReader reader{targetScene, objectSlot, *objectSlot};
-    const bool more = readRecord(file, reader, *this);
+    RecordReader reader{target, objectSlot, *objectSlot};
+    const bool more = readRecordWords(file, reader, *this);
     // The Scene's motions play at the speed the show plays this animation.
-    targetScene->animSpeed = animSpeed;
+    if (target.animSpeed)
+        *target.animSpeed = animSpeed;
     if (more) {
         // The entries between this record's keys stay unfilled and the lists unbuilt.
         moreRecords = true;
-        return true;
+        return RecordEnd::EndTag;
     }
     fillGaps();
-    targetScene->buildDisplayLists();
     std::fclose(file);
     animationFile = nullptr;
     moreRecords = false;
-    return false;
+    return RecordEnd::EndOfFile;
 }
 
 bool MotionPlayer::save(const char* pathText)

@@ -42,5 +42,7 @@ zelva_interface(GL LINK opengl32)
 zelva_interface(GLU INCLUDES ${ZELVA_WINDOWS_PREFIX}/include LINK ${ZELVA_WINDOWS_PREFIX}/lib/libGLU.a opengl32)
 
 add_link_options(-static)
+# zlib's static library, not its import library (find_package would take the DLL's).
+set(ZLIB_USE_STATIC_LIBS ON)
 # printf and friends as C99 says (two-digit exponents, %zu, %lld), the same text as on Linux.
 add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)

@@ -6,6 +6,9 @@
 #include "engine/gl.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 constexpr int kMaxSceneObjects = 1024;
 constexpr int kMaxSceneSurfaces = 512;
@@ -224,3 +227,53 @@ struct LightWaveShapeCounts {
 
 // The counts for a layer of a loaded object at the given SubPatch display level.
 LightWaveShapeCounts lightwaveShapeCounts(const ModelLayer& layer, int subPatchLevel);
+
+// ---- What the loaders find in a show folder, without GL ----
+// The show's own lookups and choices, for tools that check a folder as the show would read it.
+
+struct Model;
+struct ModelSurface;
+struct ModelTexture;
+
+// Scene files that load scene files nest at most this deep; a deeper one is refused.
+constexpr int kMaxSceneFileNesting = 8;
+
+enum class ContentKind { Missing, Object, SceneFile, Unknown };
+
+// What Scene::loadFile finds at path (slashes forward): the file opened (as written, else in
+// other letter cases; empty when Missing), its first characters (at most four, up to a line
+// end) and the kind they make it.
+struct ContentFile {
+    ContentKind kind;
+    std::string opened;
+    std::string magic;
+};
+ContentFile identifyContentFile(const std::string& path);
+
+// The name of the entry an import gives the first layer of the object file at path (later
+// layers are named after themselves).
+std::string objectEntryName(const std::string& path, const ModelLayer& firstLayer);
+
+// The layer whose image the surface model reads for a surface, or null.
+const ModelTexture* shownImageLayer(const ModelSurface& surface, SurfaceModel model);
+
+// The image file an image-map layer names, slashes forward; nothing when the layer is not an
+// image map or names no clip of the model.
+std::optional<std::string> imageLayerFile(const ModelTexture& texture, const Model& model);
+
+// A surface whose texture is grabbed from the screen ("screenshoot") reads no image.
+bool grabsScreen(const ModelSurface& surface);
+
+// The image the show reads for a texture named written (slashes forward) in the object file
+// opened as objectFile: as written, else in other letter cases, else at the places where content
+// made elsewhere keeps it; the first that decodes. used receives the path read. Null when none
+// decodes; the caller frees the image.
+SDL_Surface* findTextureImage(const std::string& written, const std::string& objectFile, std::string& used);
+
+// IMG_Load of path as written, else of the path found in other letter cases (the font's road).
+// Null when both fail.
+SDL_Surface* loadImageFile(const std::string& path);
+
+// What the LightWave surface model does not draw of a surface, one line per feature
+// ("surface 'NAME': FEATURE not drawn"); the import logs the same lines.
+std::vector<std::string> undrawnFeatures(const ModelSurface& surface);

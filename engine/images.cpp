@@ -166,6 +166,15 @@ const char* clipFileName(const ModelClip& clip)
     return clip.stillName;
 }
 
+SDL_Surface* findTextureImage(const std::string& written, const std::string& objectFile, std::string& used)
+{
+    if (SDL_Surface* image = IMG_Load(written.c_str())) {
+        used = written;
+        return image;
+    }
+    return loadFromCandidates(written, objectFile, used);
+}
+
 SDL_Surface* readTextureImage(const std::string& written, const std::string& objectPath, ImageSearch& search)
 {
     if (SDL_Surface* image = IMG_Load(written.c_str()))

@@ -11,9 +11,8 @@
 
 namespace {
 
-// A scene file may load scene files; deeper nesting than this (a scene that loads itself,
-// directly or through others) is refused instead of recursing without end.
-constexpr int kMaxSceneFileNesting = 8;
+// A scene file may load scene files; deeper nesting (a scene that loads itself, directly or
+// through others) is refused instead of recursing without end.
 int sceneFileNesting = 0;
 
 std::string textOrEmpty(const char* text)
@@ -58,13 +57,6 @@ void importSurface(Scene& scene, const ModelSurface& surface, const Model& model
         scene.surfaceOps->importSurface(scene, *entry, surface, model, import);
 }
 
-std::string entryNameFor(const std::string& path, const ModelLayer& firstLayer)
-{
-    std::size_t slash = path.find_last_of('/');
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return textOrEmpty(firstLayer.name) + base;
-}
-
 // path as written (entry names, messages), file as opened.
 bool importObject(Scene& scene, const std::string& path, const std::string& file)
 {
@@ -83,7 +75,7 @@ bool importObject(Scene& scene, const std::string& path, const std::string& file
         return false;
     }
     ObjectImport import{path, file, {}};
-    std::string name = entryNameFor(path, *model->layers);
+    std::string name = objectEntryName(path, *model->layers);
     SceneObject* entry = scene.addObject(name.c_str());
     if (entry)
         std::snprintf(entry->sourcePath, sizeof entry->sourcePath, "%s", path.c_str());
@@ -175,6 +167,57 @@ bool readMagic(const std::string& path, char (&magic)[5])
 
 }  // namespace
 
+std::string objectEntryName(const std::string& path, const ModelLayer& firstLayer)
+{
+    std::size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return textOrEmpty(firstLayer.name) + base;
+}
+
+ContentFile identifyContentFile(const std::string& path)
+{
+    // The path as written first; only when it cannot be opened, in other letter cases.
+    ContentFile content{ContentKind::Missing, path, ""};
+    char magic[5] = {};
+    if (!readMagic(path, magic)) {
+        content.opened = findPathIgnoringCase(path.c_str());
+        if (content.opened.empty() || content.opened == path || !readMagic(content.opened, magic)) {
+            content.opened.clear();
+            return content;
+        }
+    }
+    content.magic = magic;
+    if (content.magic == "LWSC")
+        content.kind = ContentKind::SceneFile;
+    else if (content.magic == "FORM")
+        content.kind = ContentKind::Object;
+    else
+        content.kind = ContentKind::Unknown;
+    return content;
+}
+
+const ModelTexture* shownImageLayer(const ModelSurface& surface, SurfaceModel model)
+{
+    return model == SurfaceModel::LightWave ? surfaceImageMap(&surface) : surface.colorTextures;
+}
+
+std::optional<std::string> imageLayerFile(const ModelTexture& texture, const Model& model)
+{
+    if (texture.type != modelId("IMAP"))
+        return std::nullopt;
+    const ModelClip* clip = findClip(model.clips, texture.clipIndex);
+    if (!clip)
+        return std::nullopt;
+    std::string file = textOrEmpty(clipFileName(*clip));
+    toForwardSlashes(file.data());
+    return file;
+}
+
+bool grabsScreen(const ModelSurface& surface)
+{
+    return contains(surface.name, "screenshoot");
+}
+
 const SceneFileOps& designSceneFiles()
 {
     return kDesignSceneFiles;
@@ -188,15 +231,11 @@ bool contains(const char* text, const char* mark)
 void loadSurfaceTexture(Scene& scene, SceneSurface& entry, const ModelSurface& surface, const ModelTexture& texture,
                         const Model& model, ObjectImport& import)
 {
-    if (texture.type != modelId("IMAP"))
+    std::optional<std::string> named = imageLayerFile(texture, model);
+    if (!named)
         return;
-    const ModelClip* clip = findClip(model.clips, texture.clipIndex);
-    if (!clip)
-        return;
-    std::string file = textOrEmpty(clipFileName(*clip));
-    toForwardSlashes(file.data());
-
-    bool screenGrab = contains(surface.name, "screenshoot");
+    const std::string& file = *named;
+    bool screenGrab = grabsScreen(surface);
     SDL_Surface* image = screenGrab ? nullptr : readTextureImage(file, import.file, import.images);
     setSurfaceModes(entry, surface.name, file);
     if (screenGrab)
@@ -220,11 +259,12 @@ void importDesignSurface(Scene& scene, SceneSurface& entry, const ModelSurface& 
                          ObjectImport& import)
 {
     setMaterial(entry, surface);
-    if (!surface.colorTextures) {
+    const ModelTexture* layer = shownImageLayer(surface, SurfaceModel::Design);
+    if (!layer) {
         entry.textured = false;
         return;
     }
-    loadSurfaceTexture(scene, entry, surface, *surface.colorTextures, model, import);
+    loadSurfaceTexture(scene, entry, surface, *layer, model, import);
 }
 
 // A polygon's surface entry, when it has one whose image was read.
@@ -248,21 +288,16 @@ bool Scene::loadFile(const char* pathText)
     }
     std::string path(pathText);
     toForwardSlashes(path.data());
-    // The path as written first; only when it cannot be opened, in other letter cases.
-    std::string file = path;
-    char magic[5] = {};
-    if (!readMagic(path, magic)) {
-        file = findPathIgnoringCase(path.c_str());
-        if (file.empty() || file == path || !readMagic(file, magic)) {
-            logError((" '" + path + "' Fichier Inexistant").c_str());
-            return false;
-        }
+    ContentFile content = identifyContentFile(path);
+    if (content.kind == ContentKind::Missing) {
+        logError((" '" + path + "' Fichier Inexistant").c_str());
+        return false;
     }
-    logInfo(magic);
-    if (std::strcmp(magic, "LWSC") == 0)
-        return readNestedScene(*this, path, file);
-    if (std::strcmp(magic, "FORM") == 0)
-        return importObject(*this, path, file);
+    logInfo(content.magic.c_str());
+    if (content.kind == ContentKind::SceneFile)
+        return readNestedScene(*this, path, content.opened);
+    if (content.kind == ContentKind::Object)
+        return importObject(*this, path, content.opened);
     logInfo("Format inconnu");
     return false;
 }

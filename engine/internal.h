@@ -37,9 +37,6 @@ struct ImageSearch {
 // (and alpha); alphaMask is the layout's alpha mask.
 SDL_PixelFormat rgbLayout(int bytesPerPixel, Uint32 alphaMask);
 
-// IMG_Load of path as written, else of the path found in other letter cases. Null when both fail.
-SDL_Surface* loadImageFile(const std::string& path);
-
 // The clip's file name; Model keeps it in the field of the clip's source kind.
 const char* clipFileName(const ModelClip& clip);
 

@@ -74,7 +74,7 @@ void importLightWaveSurface(Scene& scene, SceneSurface& entry, const ModelSurfac
     // The marks count for untextured surfaces too; an image load logs them again.
     entry.lighting = contains(surface.name, "light");
     entry.alphaZeroColor = entry.lighting || contains(surface.name, "blackbg");
-    const ModelTexture* image = surfaceImageMap(&surface);
+    const ModelTexture* image = shownImageLayer(surface, SurfaceModel::LightWave);
     if (image)
         loadSurfaceTexture(scene, entry, surface, *image, model, import);
     setLightWaveMaterial(entry, surface, entry.textured ? image->opacity : 0.0f);

@@ -4,6 +4,7 @@
 #include "engine/internal.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,37 +43,45 @@ Layers layersOf(const ModelSurface& s)
     return layers;
 }
 
-void warn(const ModelSurface& surface, const char* feature)
+void note(std::vector<std::string>& lines, const ModelSurface& surface, const char* feature)
 {
     std::string name = surface.name ? surface.name : "";
-    Scene::logInfo(("surface '" + name + "': " + feature + " not drawn").c_str());
+    lines.push_back("surface '" + name + "': " + feature + " not drawn");
 }
 
 }  // namespace
 
-void warnUndrawnFeatures(const ModelSurface& s)
+void warnUndrawnFeatures(const ModelSurface& surface)
 {
+    for (const std::string& line : undrawnFeatures(surface))
+        Scene::logInfo(line.c_str());
+}
+
+std::vector<std::string> undrawnFeatures(const ModelSurface& s)
+{
+    std::vector<std::string> lines;
     Layers layers = layersOf(s);
     if (layers.procedural)
-        warn(s, "procedural texture");
+        note(lines, s, "procedural texture");
     if (layers.gradient)
-        warn(s, "gradient");
+        note(lines, s, "gradient");
     if (s.nodeShaders)
-        warn(s, "node shader");
+        note(lines, s, "node shader");
     if (s.shaderCount > 0)
-        warn(s, "shader plug-in");
+        note(lines, s, "shader plug-in");
     if (s.bumpTextures)
-        warn(s, "bump map");
+        note(lines, s, "bump map");
     if (s.reflection > 0.0f || s.reflectionTextures || s.reflectionImage > 0)
-        warn(s, "reflection");
+        note(lines, s, "reflection");
     if (s.transparency > 0.0f && s.refractiveIndex != 1.0f)
-        warn(s, "refraction");
+        note(lines, s, "refraction");
     if (s.translucency > 0.0f)
-        warn(s, "translucency");
+        note(lines, s, "translucency");
     if (s.glow > 0.0f)
-        warn(s, "glow");
+        note(lines, s, "glow");
     if (layers.colourImages > 1)
-        warn(s, "second colour image");
+        note(lines, s, "second colour image");
     if (layers.otherChannelImage)
-        warn(s, "image map outside the colour channel");
+        note(lines, s, "image map outside the colour channel");
+    return lines;
 }

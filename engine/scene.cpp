@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 const char* const kUnallocatedSourcePath = "-xxx.Tarvelin3DV3-Unallocated.xxx-";
@@ -245,12 +246,10 @@ void Scene::fatal(const char* message)
 
 void Scene::logError(const char* message)
 {
-    std::printf("Tarvelin3DV3:: %s\n", message);
-    std::fflush(stdout);
+    writeLogLine(std::string("Tarvelin3DV3:: ") + message);
 }
 
 void Scene::logInfo(const char* message)
 {
-    std::printf("Tarvelin3DV3:: %s\n", message);
-    std::fflush(stdout);
+    writeLogLine(std::string("Tarvelin3DV3:: ") + message);
 }

@@ -7,6 +7,7 @@
 namespace {
 
 FatalReporter fatalReporter = nullptr;
+LogSink logSink = nullptr;
 
 }  // namespace
 
@@ -21,10 +22,25 @@ void reportFatal(const char* message)
         fatalReporter(message);
 }
 
+void setLogSink(LogSink sink)
+{
+    logSink = sink;
+}
+
+void writeLogLine(const std::string& line)
+{
+    if (logSink) {
+        logSink(line);
+        return;
+    }
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
 void warning(const char* message)
 {
-    std::printf("[Vireo-Lunt2 Warning]:: Attention, <%s>\n", message);
-    std::fflush(stdout);
+    writeLogLine(std::string("[Vireo-Lunt2 Warning]:: Attention, <") + message + ">");
 }
 
 // The message goes to the title and the fixed text to the body: the reverse of Scene::fatal.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Starts the sound layer and its background player. False (after the warning
 // "Probleme d'init midas") when no sound output could be opened; the player stays usable and silent.
@@ -26,3 +27,16 @@ bool startMusicWithoutDevice();
 // Renders the next frameCount stereo frames (44,100 Hz, signed 16-bit, interleaved) of the
 // playing module into out; silence where none plays.
 void renderMusic(int16_t* out, int frameCount);
+
+// ---- Describing a module without playing it ----
+
+struct ModuleFacts {
+    std::string format;      // libopenmpt's short name of the format ("xm", "mod", "it", ...)
+    std::string formatName;  // and its long name ("FastTracker 2")
+    double seconds;          // one play through, repeats aside
+    int channels;
+};
+
+// Loads the module file path as playModule does (found the same way, refused the same way) and
+// describes it. False when playModule could not load it.
+bool describeModule(const char* path, ModuleFacts* facts);

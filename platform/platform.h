@@ -64,6 +64,14 @@ std::string systemError(const std::string& what);
 
 // ---- Diagnostics ----
 
+// Every log line of the show and its engine (without its line end) goes through writeLogLine: to
+// standard output, flushed, unless a program set a sink, which then takes the lines instead (the
+// pack's check reads a folder with the show's own readers and keeps their log off its output).
+// Null gives standard output back.
+using LogSink = void (*)(const std::string& line);
+void setLogSink(LogSink sink);
+void writeLogLine(const std::string& line);
+
 // Writes "[Vireo-Lunt2 Warning]:: Attention, <message>" and a newline to standard output.
 void warning(const char* message);
 

@@ -1,6 +1,7 @@
 // Sound layer, modules: a file read whole into memory and the libopenmpt decoder made from it.
 #include "platform/soundlayer.h"
 
+#include "platform/music.h"
 #include "platform/platform.h"
 
 #include <libopenmpt/libopenmpt.h>
@@ -117,4 +118,23 @@ size_t soundDecode(SoundModule* module, int16_t* out, size_t frameCount)
         done += got;
     }
     return done;
+}
+
+bool describeModule(const char* path, ModuleFacts* facts)
+{
+    SoundModule* module = MIDASloadModule(path);
+    if (!module)
+        return false;
+    auto metadata = [module](const char* key) {
+        const char* text = openmpt_module_get_metadata(module->decoder, key);
+        std::string value = text ? text : "";
+        openmpt_free_string(text);
+        return value;
+    };
+    facts->format = metadata("type");
+    facts->formatName = metadata("type_long");
+    facts->seconds = openmpt_module_get_duration_seconds(module->decoder);
+    facts->channels = openmpt_module_get_num_channels(module->decoder);
+    MIDASfreeModule(module);
+    return true;
 }

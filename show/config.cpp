@@ -7,6 +7,22 @@
 
 namespace {
 
+// A word in angle brackets: what the file's tags look like.
+bool looksLikeTag(const char* word)
+{
+    size_t length = std::strlen(word);
+    return length > 2 && word[0] == '<' && word[length - 1] == '>';
+}
+
+// Copies a tag's value into its field, noting when it is cut.
+void copyValue(char* field, const char* value, const char* tag, ConfigNotes* notes)
+{
+    if (notes && std::strlen(value) > kShowPathSize - 1)
+        notes->cutValues.push_back(tag);
+    std::strncpy(field, value, kShowPathSize - 1);
+    field[kShowPathSize - 1] = '\0';
+}
+
 void copyPath(char* field, const char* value)
 {
     std::strncpy(field, value, kShowPathSize - 1);
@@ -82,7 +98,7 @@ void applyBuiltInConfig(ShowConfig* config)
 
 // A thirteenth or later <module_file> is read from the file and dropped: the first twelve
 // keep their keys.
-bool readConfigStream(FILE* file, ShowConfig* config)
+bool readConfigStream(FILE* file, ShowConfig* config, ConfigNotes* notes)
 {
     std::memset(config, 0, sizeof *config);
     if (!findOpeningTag(file))
@@ -90,18 +106,25 @@ bool readConfigStream(FILE* file, ShowConfig* config)
     int moduleCount = 0;
     char word[kShowPathSize];
     while (readWord(file, word, sizeof word)) {
-        if (std::strcmp(word, "<end>") == 0)
+        if (std::strcmp(word, "<end>") == 0) {
+            if (notes)
+                notes->endTag = true;
             break;
+        }
         if (char* field = pathFieldOf(config, word)) {
-            copyPath(field, readDelimited(file, "'"));
+            copyValue(field, readDelimited(file, "'"), word, notes);
         } else if (std::strcmp(word, "<module_file>") == 0) {
             const char* value = readDelimited(file, "'");
             if (moduleCount < kModuleCount)
-                copyPath(config->moduleFiles[moduleCount++], value);
+                copyValue(config->moduleFiles[moduleCount++], value, word, notes);
+            else if (notes)
+                ++notes->droppedModules;
         } else if (bool* flag = switchFieldOf(config, word)) {
             char mode[kShowPathSize];
             readWord(file, mode, sizeof mode);
             *flag = std::strcmp(mode, "ON") == 0;
+        } else if (notes && looksLikeTag(word)) {
+            notes->unknownTags.push_back(word);
         }
     }
     return true;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // The configuration file, relative to the show folder.
 constexpr char kConfigPath[] = "IMAGES/config-zelvanore.txt";
@@ -28,9 +30,18 @@ struct ShowConfig {
 // Fills config with the values used when the configuration file is missing.
 void applyBuiltInConfig(ShowConfig* config);
 
+// What a configuration read passed over or cut, for tools that check a show folder.
+struct ConfigNotes {
+    std::vector<std::string> unknownTags;  // words in angle brackets that are no tag of the file
+    std::vector<std::string> cutValues;    // the tags whose value was cut to 127 characters
+    int droppedModules = 0;                // <module_file> tags after the twelfth
+    bool endTag = false;                   // the reading stopped at "<end>"
+};
+
 // Reads a configuration from an open stream into config, whose fields all start empty.
 // False when the stream holds no "<Zelvanore_config_file>" word (config is then empty).
-bool readConfigStream(FILE* file, ShowConfig* config);
+// notes, when given, receives what the reading passed over or cut.
+bool readConfigStream(FILE* file, ShowConfig* config, ConfigNotes* notes = nullptr);
 
 // Reads kConfigPath, or applies the built-in values when it cannot be opened. A file without
 // the opening tag ends the program through fatalError.

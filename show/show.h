@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 // ---- Text pages ----
 
@@ -30,8 +31,16 @@ struct TextScroller {
     int currentPage;
 };
 
-// Reads text pages from an open stream; pages must be empty (zero-filled) or released.
-void readTextPagesStream(FILE* file, TextPages* pages);
+// A text the reading cut to kTextLineSize - 1 characters: its entry and the length it had (at
+// most what a quoted value keeps).
+struct CutTextLine {
+    int entry;
+    int length;
+};
+
+// Reads text pages from an open stream; pages must be empty (zero-filled) or released. cutLines,
+// when given, receives the texts that were cut.
+void readTextPagesStream(FILE* file, TextPages* pages, std::vector<CutTextLine>* cutLines = nullptr);
 
 // Reads "IMAGES/text-zelvanore.txt". A missing file leaves no pages and logs a warning.
 void readTextPages(TextPages* pages);

@@ -41,11 +41,14 @@ bool ensureEntry(TextPages* pages, int index)
 
 // Texts are stored whatever the counts say: the table grows with the file, so texts given
 // before "<Pages>" are kept, and entries past the pages are simply never drawn.
-void storeText(TextPages* pages, const char* value)
+void storeText(TextPages* pages, const char* value, std::vector<CutTextLine>* cutLines)
 {
     if (pages->lineCount >= INT_MAX - 1 || !ensureEntry(pages, pages->lineCount))
         return;
-    const size_t length = std::strlen(value) < kTextLineSize - 1 ? std::strlen(value) : kTextLineSize - 1;
+    const size_t whole = std::strlen(value);
+    const size_t length = whole < kTextLineSize - 1 ? whole : kTextLineSize - 1;
+    if (cutLines && length < whole)
+        cutLines->push_back({pages->lineCount, static_cast<int>(whole)});
     char* copy = static_cast<char*>(std::malloc(length + 1));
     if (!copy)
         return;
@@ -57,7 +60,7 @@ void storeText(TextPages* pages, const char* value)
 
 }  // namespace
 
-void readTextPagesStream(FILE* file, TextPages* pages)
+void readTextPagesStream(FILE* file, TextPages* pages, std::vector<CutTextLine>* cutLines)
 {
     pages->pageCount = 0;
     pages->linesPerPage = 0;
@@ -70,7 +73,7 @@ void readTextPagesStream(FILE* file, TextPages* pages)
             readInteger(file, &pages->linesPerPage);
             pages->lineCount = 0;
         } else if (std::strcmp(word, "<Text>") == 0) {
-            storeText(pages, readDelimited(file, "\""));
+            storeText(pages, readDelimited(file, "\""), cutLines);
         }
     }
 }

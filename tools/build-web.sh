@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the disk for the web browser on Debian 12 (as root) with Debian's emscripten: writes
-# build-web/ (index.html and what it loads, the demo packed as a disk the page loads) and
+# build-web/ (index.html and what it loads, the demo packed by zelvanore-pack as the disk the page
+# loads) and
 # build-web/zelvanore-web.zip. libopenmpt and GLU are built from Debian's sources once into a cache
 # outside the clone, keyed by their versions and emscripten's; SDL 1.2 and the GL calls come from
 # emscripten itself. Also installs Chromium and, with npm, the browser tests' driver.
@@ -59,18 +60,17 @@ build_project() {
   build_project_into "$out/cmake" -DZELVA_WEB_PREFIX="$prefix" -- zelvanore
 }
 
-# A show folder packed for the page: NAME.data and its loader NAME-data.js, which the page loads
-# before the show (index.html?disk=NAME; the demo is "zelvanore").
+# A show folder packed for the page as a maker packs it: NAME.disk, which the page fetches and
+# writes into its file system before the show starts (index.html?disk=NAME; the demo is "zelvanore").
 pack_disk() {
-  python3 /usr/share/emscripten/tools/file_packager.py "$out/$1.data" --preload "$2@/" \
-    --js-output="$out/$1-data.js" >/dev/null
+  "$top/build-web-tools/zelvanore-pack" disk "$2" "$out/$1.disk" --force >/dev/null
 }
 
 # The page: the show, the demo disk, and for the tests a disk whose configuration lacks its
-# opening tag (the design's error box).
+# opening tag (the design's error box) and a file that is no disk.
 pack_page() {
   local content=$out/content
-  rm -rf "$content"
+  rm -rf "$content" "$out"/*.data "$out"/*-data.js
   cp "$out/cmake/zelvanore.html" "$out/index.html"
   cp "$out/cmake/zelvanore.js" "$out/cmake/zelvanore.wasm" "$out/"
   "$top/build-web-tools/makedemo" "$content/demo" >/dev/null
@@ -78,6 +78,7 @@ pack_page() {
   mkdir -p "$content/box-test/IMAGES"
   printf 'no opening tag here\n' >"$content/box-test/IMAGES/config-zelvanore.txt"
   pack_disk box-test "$content/box-test"
+  printf 'ZELVADSK but nothing after\n' >"$out/broken-test.disk"
   rm -rf "$content"
   mkdir -p "$out/licenses"
   cp "$prefix"/licenses/*.txt "$out/licenses/"
@@ -87,13 +88,12 @@ pack_zip() {
   local stage=$out/zelvanore-web
   rm -rf "$stage" "$out/zelvanore-web.zip"
   mkdir -p "$stage"
-  cp -r "$out/index.html" "$out/zelvanore.js" "$out/zelvanore.wasm" "$out/zelvanore.data" "$out/zelvanore-data.js" \
-    "$out/licenses" "$stage/"
+  cp -r "$out/index.html" "$out/zelvanore.js" "$out/zelvanore.wasm" "$out/zelvanore.disk" "$out/licenses" "$stage/"
   cp "$top/packaging/web/README.txt" "$stage/"
   (cd "$out" && zip -qr9 zelvanore-web.zip zelvanore-web)
   rm -rf "$stage"
   log "zip: $(du -k "$out/zelvanore-web.zip" | cut -f1) KiB (wasm $(du -k "$out/zelvanore.wasm" | cut -f1) KiB," \
-      "data $(du -k "$out/zelvanore.data" | cut -f1) KiB)"
+      "disk $(du -k "$out/zelvanore.disk" | cut -f1) KiB)"
 }
 
 # The browser tests' driver (puppeteer-core, as tests/web/package-lock.json pins it), outside the clone.
@@ -112,6 +112,7 @@ build_dependencies
 [ "${ZELVA_WEB_ONLY_DEPS:-0}" = 1 ] && exit 0
 build_project
 build_desktop_makedemo "$top/build-web-tools"
+cmake --build "$top/build-web-tools" -j"$jobs" --target zelvanore-pack >/dev/null
 pack_page
 pack_zip
 install_test_driver

@@ -101,7 +101,7 @@ pack_zip() {
   rm -rf "$stage" "$out/zelvanore-win64.zip"
   mkdir -p "$stage/licenses"
   local exe
-  for exe in zelvanore zelvanore-record zofcam makedemo lwinfo lwosample; do
+  for exe in zelvanore zelvanore-record zofcam makedemo lwinfo lwosample zelvanore-pack; do
     [ -f "$out/$exe.exe" ] && cp "$out/$exe.exe" "$stage/"
   done
   "$host-strip" "$stage"/*.exe
@@ -113,6 +113,17 @@ pack_zip() {
   log "zip: $(du -k "$out/zelvanore-win64.zip" | cut -f1) KiB"
 }
 
+# The player zelvanore-pack packs a maker's disk with: the show, the pack program for its check,
+# the licenses.
+keep_player() {
+  local player=$out/player
+  rm -rf "$player"
+  mkdir -p "$player/licenses"
+  cp "$out/zelvanore.exe" "$out/zelvanore-pack.exe" "$player/"
+  "$host-strip" "$player"/*.exe
+  cp "$prefix"/licenses/*.txt "$player/licenses/"
+}
+
 install_windows_packages
 mkdir -p "$cache_root"
 build_dependencies
@@ -120,3 +131,4 @@ build_dependencies
 build_project
 build_desktop_makedemo "$top/build-windows-tools"
 pack_zip
+keep_player

@@ -10,8 +10,8 @@ packages=(
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   libopenmpt-dev openmpt123
   xvfb xauth xdotool x11-apps x11-utils imagemagick sox
-  libpng-dev libegl1 ffmpeg
-  lintian
+  libpng-dev zlib1g-dev libegl1 ffmpeg
+  lintian unzip
 )
 
 missing=()

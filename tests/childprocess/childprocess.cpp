@@ -169,6 +169,21 @@ int finishFunction(FunctionRun& run, std::string* output, std::chrono::milliseco
     return exitCode(end);
 }
 
+bool runUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool reached = false;
+    bool ended = false;
+    End end;
+    while (!reached && std::chrono::steady_clock::now() < deadline && !(ended = poll(pid, &end))) {
+        reached = done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended)
+        kill(pid);
+    return reached;
+}
+
 std::string commandOutput(const std::string& command)
 {
     std::string out;

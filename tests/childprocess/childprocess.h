@@ -55,6 +55,10 @@ int exitCode(const End& end);
 // True while pid has not ended; it is not reaped.
 bool running(pid_t pid);
 
+// Looks every 100 ms until done() holds, pid ends or limit passes, then kills pid when it still
+// runs. Whether done() held.
+bool runUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit);
+
 // A function run in a forked child, its standard output going to a pipe.
 struct FunctionRun {
     pid_t pid = -1;

@@ -128,6 +128,7 @@ TEST_F(Package, HoldsTheProgramsTheDemoAndTheirDocuments)
         {"./usr/bin/lwinfo", true},
         {"./usr/bin/lwosample", true},
         {"./usr/bin/zofcam", true},
+        {"./usr/bin/zelvanore-pack", true},
         {"./usr/share/zelvanore/IMAGES/config-zelvanore.txt", false},
         {"./usr/share/zelvanore/IMAGES/ville-zelvanore.lwo", false},
         {"./usr/share/zelvanore/Musics/main.xm", false},
@@ -140,6 +141,7 @@ TEST_F(Package, HoldsTheProgramsTheDemoAndTheirDocuments)
         {"./usr/share/man/man1/lwinfo.1.gz", false},
         {"./usr/share/man/man1/lwosample.1.gz", false},
         {"./usr/share/man/man1/zofcam.1.gz", false},
+        {"./usr/share/man/man1/zelvanore-pack.1.gz", false},
         {"./usr/share/doc/zelvanore/copyright", false},
         {"./usr/share/doc/zelvanore/changelog.gz", false},
     };
@@ -180,7 +182,7 @@ TEST_F(Package, EveryProgramHasItsManualPageAndTheDescriptionNamesIt)
         }
         closedir(dir);
     }
-    EXPECT_EQ(programs, 7);
+    EXPECT_EQ(programs, 8);
 }
 
 TEST_F(Package, DependsOnTheRuntimeLibrariesAndRecommendsFfmpeg)
@@ -205,17 +207,10 @@ TEST_F(Package, LauncherPlaysTheInstalledDemoFromAnyDirectory)
                               log);
     ASSERT_GT(pid, 0);
     // Phase 1 has been reached once frames are swapped after the city's animation was read.
-    const auto deadline = std::chrono::steady_clock::now() + seconds(300);
-    bool reached = false;
-    bool ended = false;
-    childprocess::End end;
-    while (!reached && std::chrono::steady_clock::now() < deadline && !(ended = childprocess::poll(pid, &end))) {
-        reached = readFile(log).find("Chargement de:<IMAGES/ville-zelvanore.zof>") != std::string::npos &&
-                  lineCount(readFile(probe)) >= 3;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!ended)
-        childprocess::kill(pid);
+    const bool reached = childprocess::runUntil(pid, [&] {
+        return readFile(log).find("Chargement de:<IMAGES/ville-zelvanore.zof>") != std::string::npos &&
+               lineCount(readFile(probe)) >= 3;
+    }, seconds(300));
     EXPECT_TRUE(reached) << readFile(log);
     EXPECT_NE(readFile(log).find("Load IMAGES/ville-zelvanore.lwo  LightWave 6.xx Format"), std::string::npos);
     EXPECT_EQ(readFile(log).find("Probleme de jouer le module"), std::string::npos) << "the main module plays";

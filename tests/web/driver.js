@@ -252,9 +252,9 @@ async function startOnGesture(browser, server, options) {
   const {page, record} = await openPage(browser, options);
   await page.goto(`${server.url}/held/index.html`);
   const deadline = Date.now() + 120000;
-  while (!server.requests.includes('/held/zelvanore.data') && Date.now() < deadline)
+  while (!server.requests.includes('/held/zelvanore.disk') && Date.now() < deadline)
     await new Promise((resolve) => setTimeout(resolve, 100));
-  note('gesture.dataRequested', server.requests.includes('/held/zelvanore.data'));
+  note('gesture.dataRequested', server.requests.includes('/held/zelvanore.disk'));
   await page.keyboard.press('Enter');
   await page.mouse.click(320, 240);
   note('gesture.stateWhileLoading', await pageState(page));
@@ -276,10 +276,10 @@ async function startOnGesture(browser, server, options) {
 async function sayFailures(browser, server, options) {
   const cases = [
     {name: 'noWebGL', url: '/index.html', noWebGL: true},
-    {name: 'missingData', url: '/without/zelvanore.data/index.html'},
+    {name: 'missingDisk', url: '/without/zelvanore.disk/index.html'},
     {name: 'missingWasm', url: '/without/zelvanore.wasm/index.html'},
     {name: 'missingScript', url: '/without/zelvanore.js/index.html'},
-    {name: 'missingDiskLoader', url: '/without/zelvanore-data.js/index.html'},
+    {name: 'brokenDisk', url: '/index.html?disk=broken-test'},
     {name: 'foreignDisk', url: '/index.html?disk=//127.0.0.2/x'},
   ];
   for (const c of cases) {
@@ -293,7 +293,7 @@ async function sayFailures(browser, server, options) {
       note(`failures.${c.name}.message`, await visibleText(page, '#notice-message'));
       note(`failures.${c.name}.detail`, await visibleText(page, '#notice-detail'));
       note(`failures.${c.name}.showFilesRequested`,
-        server.requests.slice(before).filter((url) => /\.(js|wasm|data)$/.test(url)).length);
+        server.requests.slice(before).filter((url) => /\.(js|wasm|disk)$/.test(url)).length);
       await screenshot(page, options, `failure-${c.name}`);
       await page.close();
     } catch (error) {
@@ -305,7 +305,7 @@ async function sayFailures(browser, server, options) {
 // On a page whose show never started (so only the page's own handlers see the keys).
 async function checkKeys(browser, server, options) {
   const {page} = await openPage(browser, options);
-  await page.goto(`${server.url}/without/zelvanore.data/index.html`);
+  await page.goto(`${server.url}/without/zelvanore.disk/index.html`);
   await waitFor(page, 'the page to fail', () => document.body.dataset.state === 'failed', 120);
   const keys = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12', 'Escape', ' ', 'ArrowUp',
     'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Tab', 'a', 'Enter', 'Backspace'];

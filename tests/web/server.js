@@ -1,7 +1,7 @@
 // A static server for the web build on 127.0.0.1 (an ephemeral port), with two kinds of path
 // that play the network's failures:
 //   /without/NAME/PATH  serves PATH, except that a file named NAME answers 404
-//   /held/PATH          serves PATH, except that zelvanore.data waits until release() is called
+//   /held/PATH          serves PATH, except that zelvanore.disk waits until release() is called
 'use strict';
 
 const fs = require('fs');
@@ -12,7 +12,7 @@ const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.disk': 'application/octet-stream',
   '.png': 'image/png',
   '.zip': 'application/zip',
 };
@@ -57,7 +57,7 @@ function serve(root) {
     const heldPath = /^\/held(\/.*)$/.exec(relative);
     if (heldPath) {
       relative = heldPath[1];
-      if (!released && path.posix.basename(relative) === 'zelvanore.data') {
+      if (!released && path.posix.basename(relative) === 'zelvanore.disk') {
         held.push(() => sendFile(root, relative, response));
         return;
       }

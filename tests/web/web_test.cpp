@@ -169,7 +169,7 @@ TEST_F(WebPage, PlaysTheDemoLikeTheLinuxShow)
 // (-1), leaving the full screen it was started in.
 TEST_F(WebPage, AConfigurationWithoutItsOpeningTagShowsTheDesignsBox)
 {
-    ASSERT_EQ(access((kWebBuild + "/box-test-data.js").c_str(), R_OK), 0) << "no box-test disk in " << kWebBuild;
+    ASSERT_EQ(access((kWebBuild + "/box-test.disk").c_str(), R_OK), 0) << "no box-test disk in " << kWebBuild;
     const Report report = runDriver(out, "box");
     EXPECT_FALSE(report.has("box.error")) << report.problems();
     EXPECT_EQ(report["box.stateAfterFullscreenClick"], "ready") << "the full-screen button started the show";
@@ -211,10 +211,10 @@ TEST_F(WebPage, SaysInThePageWhyTheShowCannotPlay)
     };
     const Case cases[] = {
         {"noWebGL", "This browser cannot show the disk: WebGL is not available.", "Turn on", "0"},
-        {"missingData", "The show could not start.", "The file zelvanore.data could not be downloaded.", nullptr},
+        {"missingDisk", "The show could not start.", "The file zelvanore.disk could not be downloaded.", "1"},
         {"missingWasm", "The show could not start.", "The file zelvanore.wasm could not be downloaded.", nullptr},
         {"missingScript", "The show could not start.", "The file zelvanore.js could not be downloaded.", nullptr},
-        {"missingDiskLoader", "The show could not start.", "The file zelvanore-data.js could not be downloaded.", "1"},
+        {"brokenDisk", "The show could not start.", "The file broken-test.disk is not a disk written by zelvanore-pack.", "1"},
         {"foreignDisk", "The show could not start.", "There is no disk named \"//127.0.0.2/x\".", "0"},
     };
     const Report report = runDriver(out, "failures");

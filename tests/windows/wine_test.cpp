@@ -176,7 +176,8 @@ std::string WindowsPrograms::disk;
 
 TEST_F(WindowsPrograms, TheZipHoldsTheProgramsTheDemoAReadmeAndTheLicenses)
 {
-    for (const char* entry : {"zelvanore.exe", "makedemo.exe", "lwinfo.exe", "zofcam.exe", "lwosample.exe", "README.txt",
+    for (const char* entry : {"zelvanore.exe", "makedemo.exe", "lwinfo.exe", "zofcam.exe", "lwosample.exe",
+                              "zelvanore-pack.exe", "README.txt",
                               "IMAGES/config-zelvanore.txt", "IMAGES/Font.bmp", "Musics/main.xm", "licenses/SDL2.txt",
                               "licenses/SDL2_image.txt", "licenses/libpng.txt", "licenses/zlib.txt",
                               "licenses/libopenmpt.txt", "licenses/GLU.txt"})
@@ -194,7 +195,7 @@ TEST_F(WindowsPrograms, TheZipHoldsTheProgramsTheDemoAReadmeAndTheLicenses)
                                                "WINMM.dll", "IMM32.dll", "ole32.dll", "OLEAUT32.dll", "SHELL32.dll",
                                                "SETUPAPI.dll", "VERSION.dll", "msvcrt.dll", "ADVAPI32.dll",
                                                "CFGMGR32.dll"};
-    for (const char* exe : {"zelvanore.exe", "makedemo.exe", "lwinfo.exe", "zofcam.exe", "lwosample.exe"}) {
+    for (const char* exe : {"zelvanore.exe", "makedemo.exe", "lwinfo.exe", "zofcam.exe", "lwosample.exe", "zelvanore-pack.exe"}) {
         std::istringstream imports(
             childprocess::commandOutput("x86_64-w64-mingw32-objdump -p " + shellQuoted(disk + "/" + exe) + " | sed -n 's/.*DLL Name: //p'"));
         int count = 0;

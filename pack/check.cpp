@@ -1,0 +1,184 @@
+// The check's sequence: the configuration, then what each phase of the show reads, in the show's
+// order, with the working directory in the show folder meanwhile.
+#include "pack/checking.h"
+
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace pack {
+
+namespace {
+
+void silent(const std::string&) {}
+
+// The show's log stays off the check's output; the working directory is the folder's.
+struct QuietFolder {
+    std::filesystem::path previous;
+    bool entered = false;
+    explicit QuietFolder(const std::string& folder)
+    {
+        std::error_code error;
+        previous = std::filesystem::current_path(error);
+        std::filesystem::current_path(folder, error);
+        entered = !error;
+        setLogSink(silent);
+        closeRecordFile();
+    }
+    ~QuietFolder()
+    {
+        closeRecordFile();
+        setLogSink(nullptr);
+        std::error_code error;
+        std::filesystem::current_path(previous, error);
+    }
+};
+
+// The configuration, as the show reads it; false when the show would stop at it.
+bool readConfiguration(Checking& checking, ShowConfig& config)
+{
+    std::string found = lookUp(checking, kConfigPath);
+    if (found.empty()) {
+        addFinding(checking, Severity::Warning, kConfigPath, "not found: the show plays its built-in file names");
+        applyBuiltInConfig(&config);
+        return true;
+    }
+    addFile(checking, kConfigPath, found);
+    FILE* file = std::fopen(found.c_str(), "r");
+    ConfigNotes notes;
+    bool valid = file && readConfigStream(file, &config, &notes);
+    if (file)
+        std::fclose(file);
+    if (!valid) {
+        addFinding(checking, Severity::Error, kConfigPath,
+                   "no <Zelvanore_config_file> tag: the show stops with the box \"Le fichier de configuration "
+                   "n'est pas un fichier de type Configuration pour ce VorarUraz!!\"");
+        return false;
+    }
+    for (const std::string& tag : notes.unknownTags)
+        addFinding(checking, Severity::Warning, kConfigPath, "unknown tag " + tag + ": the show ignores it");
+    for (const std::string& tag : notes.cutValues)
+        addFinding(checking, Severity::Warning, kConfigPath,
+                   "the value of " + tag + " is longer than 127 characters: the show cuts it");
+    if (notes.droppedModules > 0)
+        addFinding(checking, Severity::Warning, kConfigPath,
+                   std::to_string(notes.droppedModules) +
+                       " <module_file> tag(s) after the twelfth: the show reads and drops them");
+    return true;
+}
+
+// A phase's object file; an empty path leaves the phase without an object.
+void checkPhaseObject(Checking& checking, const char* path, const char* tag, int phase)
+{
+    if (*path == '\0') {
+        addFinding(checking, Severity::Error, kConfigPath,
+                   std::string("no ") + tag + ": phase " + std::to_string(phase) + " shows no object");
+        return;
+    }
+    checkContentFile(checking, path);
+}
+
+void checkPhaseAnimation(Checking& checking, AnimationState& animations, const char* path, const char* tag,
+                         int phase)
+{
+    if (*path == '\0' && animations.openFile.empty()) {
+        addFinding(checking, Severity::Error, kConfigPath,
+                   std::string("no ") + tag + ": phase " + std::to_string(phase) + " has no animation");
+        return;
+    }
+    checkAnimation(checking, animations, path, phase);
+}
+
+void checkPhases(Checking& checking, const ShowConfig& config)
+{
+    AnimationState animations;
+    PhaseTable city;
+    startTable(city);
+    checking.phase = &city;
+    checkPhaseObject(checking, config.villeLwoFile, "<ville_lwo_file>", 1);
+    checkFont(checking);
+    checkPhaseAnimation(checking, animations, config.villeZofFile, "<ville_zof_file>", 1);
+    checkMainModule(checking, config);
+    releaseTable(city);
+
+    PhaseTable telephone;
+    startTable(telephone);
+    checking.phase = &telephone;
+    checkPhaseObject(checking, config.interfaceLwoFile1, "<interface_lwo_file1>", 2);
+    checkPhaseAnimation(checking, animations, config.interfaceZofFile1, "<interface_zof_file1>", 2);
+    animations.player.setLooping(false);
+
+    checkTextPages(checking);
+    animations.player.resizeKeys(1);
+    checkPhaseAnimation(checking, animations, config.interfaceZofFile2, "<interface_zof_file2>", 3);
+    releaseTable(telephone);
+    checking.phase = nullptr;
+    checkKeyModules(checking, config);
+}
+
+}  // namespace
+
+int CheckReport::errors() const
+{
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                          [](const Finding& f) { return f.severity == Severity::Error; }));
+}
+
+int CheckReport::warnings() const
+{
+    return static_cast<int>(findings.size()) - errors();
+}
+
+void addFinding(Checking& checking, Severity severity, const std::string& path, const std::string& message)
+{
+    std::vector<Finding>& findings = checking.report.findings;
+    bool known = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+        return f.severity == severity && f.path == path && f.message == message;
+    });
+    if (!known)
+        findings.push_back({severity, path, message});
+}
+
+void addFile(Checking& checking, const std::string& name, const std::string& source)
+{
+    std::string key = name;
+    toForwardSlashes(key.data());
+    std::vector<ShowFile>& files = checking.report.files;
+    bool known = std::any_of(files.begin(), files.end(), [&](const ShowFile& f) { return f.name == key; });
+    if (!known)
+        files.push_back({key, source});
+}
+
+std::string lookUp(Checking& checking, const std::string& path)
+{
+    std::string found = existingPath(path.c_str());
+    if (!found.empty() && found != path)
+        addFinding(checking, Severity::Warning, path,
+                   "found only as '" + found +
+                       "' (another letter case): a web server or an archive keeps letter case; the packages "
+                       "store it under the name written here");
+    return found;
+}
+
+CheckReport checkShowFolder(const std::string& folder)
+{
+    CheckReport report;
+    report.folder = folder;
+    QuietFolder quiet(folder);
+    Checking checking{report, SurfaceModel::Design};
+    if (!quiet.entered) {
+        addFinding(checking, Severity::Error, folder, "not a folder that can be entered");
+        return report;
+    }
+    ShowConfig config;
+    if (!readConfiguration(checking, config))
+        return report;
+    checking.model = config.lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design;
+    checkPhases(checking, config);
+    return report;
+}
+
+}  // namespace pack

@@ -1,0 +1,66 @@
+// What the parts of the check share: the report being filled, the surface model of the folder,
+// and the object table of the Scene the show would have at this point of its sequence.
+#pragma once
+
+#include "pack/pack.h"
+
+#include "animation/animation.h"
+#include "engine/engine.h"
+#include "show/config.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pack {
+
+// The entries and surfaces of one phase's Scene, as far as the readers need them (names, the
+// camera and its frame table); no geometry is kept.
+struct PhaseTable {
+    std::vector<SceneObject*> entries;  // owned; entry 0 is the camera
+    SceneObject* camera = nullptr;      // the Scene's camera field
+    std::set<std::string> surfaces;     // surface names already imported (the first one wins)
+    float pixelRatio = 640.0f / 480.0f;
+    int previewFirstFrame = 0;
+    int previewLastFrame = 0;
+    int unnamedEntries = 0;
+};
+
+struct Checking {
+    CheckReport& report;
+    SurfaceModel model;
+    PhaseTable* phase = nullptr;
+    int sceneNesting = 0;
+};
+
+void addFinding(Checking& checking, Severity severity, const std::string& path, const std::string& message);
+void addFile(Checking& checking, const std::string& name, const std::string& source);
+
+// The path as the show opens it: written (slashes forward) or found in other letter cases; empty
+// when neither exists. A path found only by letter case is a warning.
+std::string lookUp(Checking& checking, const std::string& path);
+
+// A new, empty phase table with its camera; releaseTable frees its entries.
+void startTable(PhaseTable& table);
+void releaseTable(PhaseTable& table);
+
+// Reads an object or scene file as Scene::loadFile does into the current phase table: the
+// entry of the last layer added, or null when the show's loadFile would fail.
+SceneObject* checkContentFile(Checking& checking, const std::string& written);
+
+// The show's sequence of record reads: its one player, and the file that a record ending in
+// "<end>" left open for the next read.
+struct AnimationState {
+    MotionPlayer player;
+    std::string openFile;
+};
+
+// Reads the record of phase (1, 2 or 3) as the show does; configured is the configuration's path.
+void checkAnimation(Checking& checking, AnimationState& state, const std::string& configured, int phase);
+
+void checkFont(Checking& checking);
+void checkTextPages(Checking& checking);
+void checkMainModule(Checking& checking, const ShowConfig& config);
+void checkKeyModules(Checking& checking, const ShowConfig& config);
+
+}  // namespace pack

@@ -1,0 +1,223 @@
+// Object and scene files as Scene::loadFile reads them: the object reader's verdict, the entries
+// they add, each surface's texture image found as the engine finds it, and what the LightWave
+// surface mode does not draw.
+#include "pack/checking.h"
+
+#include "objreader/objreader.h"
+#include "platform/platform.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace pack {
+
+namespace {
+
+// Larger files are not read whole for the check.
+constexpr std::uintmax_t kMaxObjectBytes = std::uintmax_t(1) << 31;
+
+std::string fourCharacters(std::uint32_t id)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        char c = static_cast<char>((id >> shift) & 0xFF);
+        text += (c >= 32 && c < 127) ? c : '?';
+    }
+    return text;
+}
+
+SceneObject* addEntry(PhaseTable& table, const char* name)
+{
+    auto* entry = static_cast<SceneObject*>(std::calloc(1, sizeof(SceneObject)));
+    if (!entry)
+        return nullptr;
+    // Unnamed layers get a name no animation file selects (the show numbers them across its run).
+    if (name)
+        std::snprintf(entry->name, sizeof entry->name, "%s", name);
+    else
+        std::snprintf(entry->name, sizeof entry->name, "Empty %i", table.unnamedEntries++);
+    entry->currentPose = &entry->pose;
+    table.entries.push_back(entry);
+    return entry;
+}
+
+bool polygonsUse(const Model& model, const ModelSurface& surface)
+{
+    for (const ModelLayer* layer = model.layers; layer; layer = layer->next) {
+        for (int p = 0; layer->polygons.items && p < layer->polygons.count; ++p) {
+            if (layer->polygons.items[p].surface == &surface)
+                return true;
+        }
+    }
+    return false;
+}
+
+void noteUntextured(Checking& checking, const std::string& object, const ModelSurface& surface, const Model& model)
+{
+    if (checking.model != SurfaceModel::Design || !polygonsUse(model, surface))
+        return;
+    addFinding(checking, Severity::Warning, object,
+               "surface '" + std::string(surface.name ? surface.name : "") +
+                   "' has no image: the show's surfaces draw none of its polygons (<lightwave_surfaces> ON "
+                   "draws them)");
+}
+
+void checkTexture(Checking& checking, const std::string& object, const std::string& objectFile,
+                  const ModelSurface& surface, const std::string& written)
+{
+    std::string used;
+    SDL_Surface* image = findTextureImage(written, objectFile, used);
+    if (!image) {
+        addFinding(checking, Severity::Error, written,
+                   "texture image of surface '" + std::string(surface.name ? surface.name : "") + "' in " + object +
+                       " not found or not readable: the show logs \"impossible de charger '" + written +
+                       "'\" and draws the surface without it");
+        return;
+    }
+    SDL_FreeSurface(image);
+    if (used == written) {
+        addFile(checking, written, used);
+    } else if (used == findPathIgnoringCase(written.c_str())) {
+        lookUp(checking, written);
+        addFile(checking, written, used);
+    } else {
+        addFinding(checking, Severity::Warning, written,
+                   "not found as written (in " + object + "): the show falls back to '" + used + "'");
+        addFile(checking, used, used);
+    }
+}
+
+void checkSurface(Checking& checking, const std::string& object, const std::string& objectFile,
+                  const ModelSurface& surface, const Model& model)
+{
+    // A surface name that the Scene already holds keeps the first one's texture.
+    if (!surface.name || !checking.phase->surfaces.insert(surface.name).second)
+        return;
+    if (checking.model == SurfaceModel::LightWave) {
+        for (const std::string& line : undrawnFeatures(surface))
+            addFinding(checking, Severity::Warning, object, line + " by the LightWave surface mode");
+    }
+    const ModelTexture* layer = shownImageLayer(surface, checking.model);
+    std::optional<std::string> written = layer ? imageLayerFile(*layer, model) : std::nullopt;
+    if (!written) {
+        noteUntextured(checking, object, surface, model);
+        return;
+    }
+    if (!grabsScreen(surface))
+        checkTexture(checking, object, objectFile, surface, *written);
+}
+
+bool readWhole(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    return !error && size < kMaxObjectBytes && readFileBytes(path, bytes);
+}
+
+SceneObject* checkObject(Checking& checking, const std::string& path, const std::string& opened)
+{
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t failId = 0;
+    int failPos = 0;
+    TexCoordMode texCoords =
+        checking.model == SurfaceModel::LightWave ? TexCoordMode::LightWave : TexCoordMode::Classic;
+    Model* model = readWhole(opened, bytes)
+                       ? loadObjectFromMemory(bytes.data(), bytes.size(), &failId, &failPos, texCoords)
+                       : nullptr;
+    if (!model) {
+        addFinding(checking, Severity::Error, path,
+                   "the object reader stops at failId " + fourCharacters(failId) + " failPos " +
+                       std::to_string(failPos) + ": the show logs \"Probleme de chargement, lwobj is not "
+                       "chargeable\" and shows nothing of it");
+        return nullptr;
+    }
+    if (!model->layers) {
+        freeModel(model);
+        addFinding(checking, Severity::Error, path, "no layer: the show logs \"Probleme de chargement, lwobj Aucun Layer\"");
+        return nullptr;
+    }
+    for (const ModelSurface* surface = model->surfaces; surface; surface = surface->next)
+        checkSurface(checking, path, opened, *surface, *model);
+    SceneObject* last = addEntry(*checking.phase, objectEntryName(path, *model->layers).c_str());
+    for (const ModelLayer* layer = model->layers->next; layer; layer = layer->next)
+        last = addEntry(*checking.phase, layer->name);
+    freeModel(model);
+    return last;
+}
+
+// A scene file's objects go through the check's own loadFile.
+bool loadFromSceneFile(void* context, const char* path)
+{
+    return checkContentFile(*static_cast<Checking*>(context), path) != nullptr;
+}
+
+SceneObject* checkSceneFile(Checking& checking, const std::string& path, const std::string& opened)
+{
+    if (checking.sceneNesting >= kMaxSceneFileNesting) {
+        addFinding(checking, Severity::Error, path,
+                   "scene files nest deeper than " + std::to_string(kMaxSceneFileNesting) +
+                       ": the show logs \"Scene imbriquee trop profondement, '" + path + "' ignoree\"");
+        return nullptr;
+    }
+    PhaseTable& table = *checking.phase;
+    SceneFileTarget target{&table.previewFirstFrame, &table.previewLastFrame, &table.camera, loadFromSceneFile,
+                           &checking, nullptr};
+    ++checking.sceneNesting;
+    SceneFileResult result = readSceneFile(opened.c_str(), target);
+    --checking.sceneNesting;
+    if (result == SceneFileResult::CannotOpen) {
+        addFinding(checking, Severity::Error, path, "cannot be read");
+        return nullptr;
+    }
+    if (result == SceneFileResult::FrameTableFailed) {
+        addFinding(checking, Severity::Error, path,
+                   "its preview range asks for more than " + std::to_string(kMaxSceneFrames) +
+                       " camera frames: the show stops with the box \"Probleme a la reallocation d'une table de "
+                       "positions\"");
+        return nullptr;
+    }
+    return table.entries.back();
+}
+
+}  // namespace
+
+void startTable(PhaseTable& table)
+{
+    table = PhaseTable();
+    table.camera = addEntry(table, "camera");
+}
+
+void releaseTable(PhaseTable& table)
+{
+    for (SceneObject* entry : table.entries)
+        freeSceneObject(entry);
+    table.entries.clear();
+    table.camera = nullptr;
+}
+
+SceneObject* checkContentFile(Checking& checking, const std::string& written)
+{
+    std::string path = written;
+    toForwardSlashes(path.data());
+    ContentFile content = identifyContentFile(path);
+    if (content.kind == ContentKind::Missing) {
+        addFinding(checking, Severity::Error, path, "not found: the show logs \" '" + path + "' Fichier Inexistant\"");
+        return nullptr;
+    }
+    lookUp(checking, path);
+    if (content.kind == ContentKind::Unknown) {
+        addFinding(checking, Severity::Error, path,
+                   "neither a LightWave object (FORM) nor a scene file (LWSC): the show logs \"Format inconnu\"");
+        return nullptr;
+    }
+    addFile(checking, path, content.opened);
+    if (content.kind == ContentKind::SceneFile)
+        return checkSceneFile(checking, path, content.opened);
+    return checkObject(checking, path, content.opened);
+}
+
+}  // namespace pack

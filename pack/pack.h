@@ -1,0 +1,123 @@
+// zelvanore-pack: the maker's check of a show folder (read as the show reads it, with the show's
+// own readers) and the packers that ship it for Windows, the browser and Debian.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pack {
+
+// ---- The check ----
+
+enum class Severity { Warning, Error };
+
+// One line of the check: PATH is written as the file that names it writes it (the configuration,
+// an object, an animation file).
+struct Finding {
+    Severity severity;
+    std::string path;
+    std::string message;
+};
+
+// A file the show reads: the name it looks it up by (slashes forward, relative to the folder) and
+// the file that answers it on disk (relative to the folder; another letter case, or a fallback place).
+struct ShowFile {
+    std::string name;
+    std::string source;
+};
+
+// What the music library makes of a module the configuration names.
+struct ModuleEntry {
+    std::string use;   // "main", "F1" .. "F12"
+    std::string path;  // as the configuration writes it; "NONE" for a silent key
+    bool loaded;
+    std::string format;
+    std::string formatName;
+    double seconds;
+    int channels;
+};
+
+struct CheckReport {
+    std::string folder;
+    std::vector<Finding> findings;  // in the order the show meets them
+    std::vector<ShowFile> files;    // in the order the show reads them, each name once
+    std::vector<ModuleEntry> modules;
+    int fontWidth = 0;  // 0 when the font is not read
+    int fontHeight = 0;
+    int errors() const;
+    int warnings() const;
+};
+
+// Reads the show folder as the show would (the working directory is the folder meanwhile and
+// given back afterwards): nothing drawn, no sound device, nothing printed.
+CheckReport checkShowFolder(const std::string& folder);
+
+// One line a finding ("error: PATH: message"), then the summary line.
+std::string textReport(const CheckReport& report);
+
+// The same as one JSON object.
+std::string jsonReport(const CheckReport& report);
+
+// ---- Archives written whole ----
+
+// A member of an archive: its name inside, its bytes and whether it is a program.
+struct ArchiveMember {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    bool executable = false;
+};
+
+// The bytes of a zip archive holding members (deflated where that makes them smaller).
+std::vector<std::uint8_t> zipArchive(const std::vector<ArchiveMember>& members);
+
+// Writes bytes under a temporary name beside path and renames it over path, so that path is
+// never left partly written. The problem, or empty on success.
+std::string writeFileWhole(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// Reads a whole file; false when it cannot.
+bool readFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// ---- The web disk: the show folder as one file the page writes into its file system ----
+
+// "ZELVADSK", a version, the member count, then per member its name and size, then the bytes.
+std::vector<std::uint8_t> webDisk(const std::vector<ArchiveMember>& members);
+
+// Reads a web disk back; false (members cleared) when it is not one or is damaged.
+bool readWebDisk(const std::uint8_t* data, std::size_t size, std::vector<ArchiveMember>& members);
+
+// ---- Packing ----
+
+struct PackRequest {
+    std::string target;  // "windows", "web" or "deb"
+    std::string folder;
+    std::string output;
+    std::string player;  // --player DIR, or empty
+    std::string name;    // deb: the disk's name
+    std::string version; // deb: the package version
+    bool force = false;
+};
+
+// The folder's show files as archive members under the names the show looks them up by, with the
+// folder's README.txt when it has one.
+std::vector<ArchiveMember> showMembers(const CheckReport& report);
+
+// The show files alone, as the web disk holds them (no README).
+std::vector<ArchiveMember> showDisk(const CheckReport& report);
+
+// Where the players are found: the installed package's, then build-windows/ and build-web/ of the
+// source tree, then --player. The folder holding the target's player and how it was found, or
+// empty (problem set).
+struct PlayerPlace {
+    std::string folder;
+    std::string how;
+};
+PlayerPlace findPlayer(const std::string& target, const std::string& requested, const std::string& programPath,
+                       std::string& problem);
+
+// The three packages: the members written as one file at request.output. The problem, or empty.
+std::string packWindows(const PackRequest& request, const CheckReport& report, const PlayerPlace& player);
+std::string packWeb(const PackRequest& request, const CheckReport& report, const PlayerPlace& player);
+std::string packDeb(const PackRequest& request, const CheckReport& report);
+
+}  // namespace pack
