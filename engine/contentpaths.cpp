@@ -118,3 +118,14 @@ std::string findContentFile(const std::string& written, const std::string& folde
     }
     return {};
 }
+
+std::string sceneObjectPath(std::string written, const std::string& sceneFile)
+{
+    toForwardSlashes(written.data());
+    if (existingPath(written.c_str()).empty()) {
+        std::string found = findContentFile(written, folderOf(sceneFile));
+        if (!found.empty())
+            return found;
+    }
+    return written;
+}

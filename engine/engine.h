@@ -250,6 +250,10 @@ struct ContentFile {
 };
 ContentFile identifyContentFile(const std::string& path);
 
+// The path a scene file's object is loaded by: as the scene writes it (slashes forward) when the
+// working directory holds it, else the first candidate place relative to the scene file's folder.
+std::string sceneObjectPath(std::string written, const std::string& sceneFile);
+
 // The name of the entry an import gives the first layer of the object file at path (later
 // layers are named after themselves).
 std::string objectEntryName(const std::string& path, const ModelLayer& firstLayer);

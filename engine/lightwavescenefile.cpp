@@ -40,19 +40,6 @@ void note(const std::string& path, const std::string& text)
     Scene::logError(("scene '" + path + "': " + text).c_str());
 }
 
-// The object as the scene names it; when the working directory does not hold it, the first
-// candidate place relative to the scene file's folder.
-std::string objectFile(std::string written, const std::string& folder)
-{
-    toForwardSlashes(written.data());
-    if (existingPath(written.c_str()).empty()) {
-        std::string found = findContentFile(written, folder);
-        if (!found.empty())
-            return found;
-    }
-    return written;
-}
-
 // Frees the entries from slot `first` on except keep, which takes slot first.
 void keepOnly(Scene& scene, int first, SceneObject* keep)
 {
@@ -75,13 +62,13 @@ SceneObject* layerEntry(const Scene& scene, int first, int layer)
 }
 
 // Loads one object item into entries of its own; none when it does not load.
-void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& path, const std::string& folder)
+void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& path, const std::string& file)
 {
     lws::Item& item = played.scene.items[index];
     SceneFileData& data = *scene.sceneFileData;
     const int first = scene.objectCount;
     const std::size_t scenesBefore = data.scenes.size();
-    if (!scene.loadFile(objectFile(item.name, folder).c_str())) {
+    if (!scene.loadFile(sceneObjectPath(item.name, file).c_str())) {
         note(path, lws::itemLabel(item) + " did not load; the item stands without it");
         return;
     }
@@ -152,7 +139,6 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
     double end = 0;
     lws::sceneTimeSpan(played.scene, played.start, end);
 
-    const std::string folder = folderOf(file);
     int leftOut = 0;
     for (int i = 0; i < static_cast<int>(played.scene.items.size()); ++i) {
         if (played.scene.items[i].kind != lws::ItemKind::Object)
@@ -162,7 +148,7 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
         if (scene.objectCount >= kMaxSceneObjects)
             ++leftOut;
         else
-            loadItem(scene, played, i, path, folder);
+            loadItem(scene, played, i, path, file);
     }
     if (leftOut > 0)
         note(path, "the object table is full: " + std::to_string(leftOut) + " object items are left out");

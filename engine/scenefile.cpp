@@ -25,7 +25,7 @@ constexpr char kChannelCountWord[] = "NumChannels";
 // What one read of a scene file keeps besides its target.
 struct SceneFileRead {
     const SceneFileTarget& target;
-    std::string folder;               // the scene file's folder, for objects it names
+    std::string file;                 // the scene file as opened, for the objects it names
     std::set<std::string> layerFiles; // files already loaded for a "LoadObjectLayer"
     bool pending = false;             // token holds a word read ahead, not yet handled
     char token[kTokenSize];
@@ -212,17 +212,10 @@ std::string layerObjectPath(FILE* file)
 
 // Loads the object at path as written in the scene file; when the working directory does not
 // hold it, at the first candidate place relative to the scene file's folder.
-void loadNamedObject(std::string path, const SceneFileRead& read)
+void loadNamedObject(const std::string& path, const SceneFileRead& read)
 {
-    if (!read.target.loadObject)
-        return;
-    toForwardSlashes(path.data());
-    if (existingPath(path.c_str()).empty()) {
-        std::string found = findContentFile(path, read.folder);
-        if (!found.empty())
-            path = found;
-    }
-    read.target.loadObject(read.target.context, path.c_str());
+    if (read.target.loadObject)
+        read.target.loadObject(read.target.context, sceneObjectPath(path, read.file).c_str());
 }
 
 // A file named for several layers holds them all: it is loaded once per scene file.
@@ -336,7 +329,7 @@ SceneFileResult readSceneFile(const char* path, const SceneFileTarget& target)
     FILE* file = std::fopen(path, "r");
     if (!file)
         return SceneFileResult::CannotOpen;
-    SceneFileRead read{target, folderOf(path), {}, false, {}};
+    SceneFileRead read{target, path, {}, false, {}};
     SceneFileResult result = readKeywords(file, read);
     std::fclose(file);
     if (result == SceneFileResult::Read)

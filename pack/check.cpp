@@ -177,6 +177,7 @@ CheckReport checkShowFolder(const std::string& folder)
     if (!readConfiguration(checking, config))
         return report;
     checking.model = config.lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design;
+    checking.sceneFiles = config.lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design;
     checkPhases(checking, config);
     return report;
 }

@@ -29,6 +29,7 @@ struct PhaseTable {
 struct Checking {
     CheckReport& report;
     SurfaceModel model;
+    SceneFileModel sceneFiles = SceneFileModel::Design;  // <lightwave_scenes> ON: scenes as laid out
     PhaseTable* phase = nullptr;
     int sceneNesting = 0;
 };
@@ -47,6 +48,15 @@ void releaseTable(PhaseTable& table);
 // Reads an object or scene file as Scene::loadFile does into the current phase table: the
 // entry of the last layer added, or null when the show's loadFile would fail.
 SceneObject* checkContentFile(Checking& checking, const std::string& written);
+
+// A scene file as the show reads it with <lightwave_scenes> ON (checkscenes.cpp): the scene
+// library's reading of it, each object item as loadFile reads it (a LoadObjectLayer item keeping
+// only its layer), and what the show does not draw as the scene says. The entry of the last layer
+// added, or null when the show's loadFile would fail.
+SceneObject* checkLaidOutScene(Checking& checking, const std::string& path, const std::string& opened);
+
+// Adds an entry to the current phase table, as Scene::addObject names it.
+SceneObject* addEntry(PhaseTable& table, const char* name);
 
 // The show's sequence of record reads: its one player, and the file that a record ending in
 // "<end>" left open for the next read.

@@ -30,21 +30,6 @@ std::string fourCharacters(std::uint32_t id)
     return text;
 }
 
-SceneObject* addEntry(PhaseTable& table, const char* name)
-{
-    auto* entry = static_cast<SceneObject*>(std::calloc(1, sizeof(SceneObject)));
-    if (!entry)
-        return nullptr;
-    // Unnamed layers get a name no animation file selects (the show numbers them across its run).
-    if (name)
-        std::snprintf(entry->name, sizeof entry->name, "%s", name);
-    else
-        std::snprintf(entry->name, sizeof entry->name, "Empty %i", table.unnamedEntries++);
-    entry->currentPose = &entry->pose;
-    table.entries.push_back(entry);
-    return entry;
-}
-
 bool polygonsUse(const Model& model, const ModelSurface& surface)
 {
     for (const ModelLayer* layer = model.layers; layer; layer = layer->next) {
@@ -143,8 +128,11 @@ SceneObject* checkObject(Checking& checking, const std::string& path, const std:
     for (const ModelSurface* surface = model->surfaces; surface; surface = surface->next)
         checkSurface(checking, path, opened, *surface, *model);
     SceneObject* last = addEntry(*checking.phase, objectEntryName(path, *model->layers).c_str());
-    for (const ModelLayer* layer = model->layers->next; layer; layer = layer->next)
+    last->layerNumber = model->layers->index;
+    for (const ModelLayer* layer = model->layers->next; layer; layer = layer->next) {
         last = addEntry(*checking.phase, layer->name);
+        last->layerNumber = layer->index;
+    }
     freeModel(model);
     return last;
 }
@@ -157,18 +145,10 @@ bool loadFromSceneFile(void* context, const char* path)
 
 SceneObject* checkSceneFile(Checking& checking, const std::string& path, const std::string& opened)
 {
-    if (checking.sceneNesting >= kMaxSceneFileNesting) {
-        addFinding(checking, Severity::Error, path,
-                   "scene files nest deeper than " + std::to_string(kMaxSceneFileNesting) +
-                       ": the show logs \"Scene imbriquee trop profondement, '" + path + "' ignoree\"");
-        return nullptr;
-    }
     PhaseTable& table = *checking.phase;
     SceneFileTarget target{&table.previewFirstFrame, &table.previewLastFrame, &table.camera, loadFromSceneFile,
                            &checking, nullptr};
-    ++checking.sceneNesting;
     SceneFileResult result = readSceneFile(opened.c_str(), target);
-    --checking.sceneNesting;
     if (result == SceneFileResult::CannotOpen) {
         addFinding(checking, Severity::Error, path, "cannot be read");
         return nullptr;
@@ -183,7 +163,38 @@ SceneObject* checkSceneFile(Checking& checking, const std::string& path, const s
     return table.entries.back();
 }
 
+// Scene files load scene files: at most kMaxSceneFileNesting deep, whichever way they are read.
+SceneObject* checkNestedScene(Checking& checking, const std::string& path, const std::string& opened)
+{
+    if (checking.sceneNesting >= kMaxSceneFileNesting) {
+        addFinding(checking, Severity::Error, path,
+                   "scene files nest deeper than " + std::to_string(kMaxSceneFileNesting) +
+                       ": the show logs \"Scene imbriquee trop profondement, '" + path + "' ignoree\"");
+        return nullptr;
+    }
+    ++checking.sceneNesting;
+    SceneObject* last = checking.sceneFiles == SceneFileModel::LightWave ? checkLaidOutScene(checking, path, opened)
+                                                                          : checkSceneFile(checking, path, opened);
+    --checking.sceneNesting;
+    return last;
+}
+
 }  // namespace
+
+SceneObject* addEntry(PhaseTable& table, const char* name)
+{
+    auto* entry = static_cast<SceneObject*>(std::calloc(1, sizeof(SceneObject)));
+    if (!entry)
+        return nullptr;
+    // Unnamed layers get a name no animation file selects (the show numbers them across its run).
+    if (name)
+        std::snprintf(entry->name, sizeof entry->name, "%s", name);
+    else
+        std::snprintf(entry->name, sizeof entry->name, "Empty %i", table.unnamedEntries++);
+    entry->currentPose = &entry->pose;
+    table.entries.push_back(entry);
+    return entry;
+}
 
 void startTable(PhaseTable& table)
 {
@@ -216,7 +227,7 @@ SceneObject* checkContentFile(Checking& checking, const std::string& written)
     }
     addFile(checking, path, content.opened);
     if (content.kind == ContentKind::SceneFile)
-        return checkSceneFile(checking, path, content.opened);
+        return checkNestedScene(checking, path, content.opened);
     return checkObject(checking, path, content.opened);
 }
 

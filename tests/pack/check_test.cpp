@@ -239,6 +239,33 @@ TEST_F(Check, ConfigurationEntriesTheShowPassesOverOrCannotUse)
     EXPECT_EQ(report.modules[10].path, "NONE");
 }
 
+// With <lightwave_scenes> ON the check reads a scene file as the show then lays it out: the scene
+// reader's notes, a LoadObjectLayer item whose object lacks the layer, and (with the LightWave
+// surfaces) the lights not drawn as such; the design's reader, without the tag, says none of it.
+TEST_F(Check, WithLightWaveScenesAScenesItemsAreCheckedAsTheShowLaysThemOut)
+{
+    writeText(folder + "/IMAGES/city.lws",
+              "LWSC\n3\n\nLoadObjectLayer 1 10000000 IMAGES/ville-zelvanore.lwo\n"
+              "LoadObjectLayer 9 10000001 IMAGES/ville-zelvanore.lwo\nParentItem 10000007\n"
+              "AddLight 20000000\nLightName Strip\nLightType 3\n");
+    std::string config = folder + "/" + kConfig;
+    ASSERT_TRUE(replaceInFile(config, "'IMAGES/ville-zelvanore.lwo'", "'IMAGES/city.lws'"));
+    const std::vector<Expected> none;
+    expectFindings(pack::checkShowFolder(folder), none, "the design's reader");
+
+    ASSERT_TRUE(replaceInFile(config, "<fullscreen> OFF", "<fullscreen> OFF\n<lightwave_scenes> ON"));
+    const std::vector<Expected> laidOut = {
+        {Severity::Warning, "IMAGES/city.lws", "names no item of the scene"},
+        {Severity::Warning, "IMAGES/city.lws", ": the object has no such layer; the item stands without it"},
+    };
+    expectFindings(pack::checkShowFolder(folder), laidOut, "laid out");
+
+    ASSERT_TRUE(replaceInFile(config, "<lightwave_scenes> ON", "<lightwave_scenes> ON\n<lightwave_surfaces> ON"));
+    std::vector<Expected> lit = laidOut;
+    lit.push_back({Severity::Warning, "IMAGES/city.lws", "a linear light, drawn as a point light"});
+    expectFindings(pack::checkShowFolder(folder), lit, "laid out and lit");
+}
+
 TEST_F(Check, TheJsonReportSaysWhatTheTextSays)
 {
     damageTelephone(folder);
