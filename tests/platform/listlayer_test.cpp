@@ -38,15 +38,24 @@ struct Calls {
     void (*translate)(GLfloat, GLfloat, GLfloat);
     void (*multMatrix)(const GLfloat*);
     void (*clearColour)(GLclampf, GLclampf, GLclampf, GLclampf);
+    void (*rotate)(GLfloat, GLfloat, GLfloat, GLfloat);
+    void (*matrixMode)(GLenum);
+    void (*loadIdentity)();
+    void (*ortho)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble);
+    void (*perspective)(GLdouble, GLdouble, GLdouble, GLdouble);
+    void (*lookAt)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble);
+    void (*shadeModel)(GLenum);
 };
 
 const Calls kGL = {glGenLists, glDeleteLists, glNewList, glEndList, glCallList, glCallLists, glListBase, glBegin, glEnd,
                    glVertex3f, glNormal3f, glTexCoord2f, glColor4f, glEnable, glDisable, glBindTexture, glBlendFunc,
-                   glAlphaFunc, glTranslatef, glMultMatrixf, glClearColor};
+                   glAlphaFunc, glTranslatef, glMultMatrixf, glClearColor, glRotatef, glMatrixMode, glLoadIdentity,
+                   glOrtho, gluPerspective, gluLookAt, glShadeModel};
 const Calls kLayer = {layerGenLists, layerDeleteLists, layerNewList, layerEndList, layerCallList, layerCallLists,
                       layerListBase, layerBegin, layerEnd, layerVertex3f, layerNormal3f, layerTexCoord2f,
                       layerColor4f, layerEnable, layerDisable, layerBindTexture, layerBlendFunc, layerAlphaFunc,
-                      layerTranslatef, layerMultMatrixf, layerClearColor};
+                      layerTranslatef, layerMultMatrixf, layerClearColor, layerRotatef, layerMatrixMode,
+                      layerLoadIdentity, layerOrtho, layerPerspective, layerLookAt, layerShadeModel};
 
 // A checkerboard texture with black cells (which the alpha test of the design drops).
 GLuint checkerTexture()
@@ -232,6 +241,42 @@ void matrixAndClearColour(const Calls& gl)
     gl.deleteLists(list, 1);
 }
 
+// Rotations, projections, a camera and the shade model set inside lists: each takes effect where the
+// list runs, not once when it is recorded.
+void projectionsAndRotationsInsideLists(const Calls& gl)
+{
+    const GLuint lists = gl.genLists(2);
+    gl.newList(lists, GL_COMPILE);
+    gl.matrixMode(GL_PROJECTION);
+    gl.loadIdentity();
+    gl.perspective(60.0, 4.0 / 3.0, 0.5, 10.0);
+    gl.matrixMode(GL_MODELVIEW);
+    gl.loadIdentity();
+    gl.lookAt(0.4, 0.3, 3.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    gl.shadeModel(GL_FLAT);
+    gl.rotate(35.0f, 0.2f, 0.3f, 1.0f);
+    gl.begin(GL_TRIANGLES);
+    polygonCorners(gl, 3, -0.6f, 0.2f, 0.9f, true);
+    gl.end();
+    gl.shadeModel(GL_SMOOTH);
+    gl.endList();
+    gl.newList(lists + 1, GL_COMPILE);
+    gl.matrixMode(GL_PROJECTION);
+    gl.loadIdentity();
+    gl.ortho(-2.0, 2.0, -1.5, 1.5, -1.0, 1.0);
+    gl.matrixMode(GL_MODELVIEW);
+    gl.loadIdentity();
+    gl.rotate(-25.0f, 0.0f, 0.0f, 1.0f);
+    gl.begin(GL_QUADS);
+    polygonCorners(gl, 4, 1.0f, -0.5f, 0.6f, true);
+    gl.end();
+    gl.endList();
+    gl.callList(lists);
+    gl.callList(lists + 1);
+    gl.deleteLists(lists, 2);
+    glMatrixMode(GL_MODELVIEW);
+}
+
 std::vector<std::uint8_t> frameDrawnBy(const LayerCase& c, const Calls& gl)
 {
     glClearColor(0.05f, 0.05f, 0.1f, 1.0f);
@@ -283,6 +328,7 @@ TEST(DisplayListLayer, CalledListsDrawWhatTheGLsOwnListsDraw)
         {"textures, alpha test, blending and a colour inside a list", texturedWithStateChanges},
         {"lists called by byte codes through a base, and from a list", listsCalledByCodes},
         {"a matrix multiplied and a clear colour set inside a list", matrixAndClearColour},
+        {"rotations, projections, a camera and the shade model inside lists", projectionsAndRotationsInsideLists},
     };
     for (const LayerCase& c : cases) {
         SCOPED_TRACE(c.name);
