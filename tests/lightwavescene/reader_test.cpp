@@ -253,6 +253,61 @@ TEST(SceneReader, ReadsAmbientLightAndBackdropInBothColourRanges)
     EXPECT_EQ(evaluateEnvelope(none.world.ambientIntensity, 0), 0.05);
 }
 
+// Scenes saved on Windows end their lines with CR LF: they read as the same scene with LF, with no
+// CR left in a name, a path or a number.
+TEST(SceneReader, ReadsCrLfLineEndsAsLf)
+{
+    const std::string texts[] = {
+        "LWSC\n3\nFirstFrame 1\nLastFrame 60\nFramesPerSecond 30\n"
+        "LoadObjectLayer 2 10000000 Objects/house.lwo\nParentItem 10000001\nObjectMotion\n" +
+            envelopesMotion({Channel{{{0, 0, kShapeTcb}, {4, 2, kShapeLinear}}}, {{{1, 0}}}, {{{0, 0}}},
+                             Channel{{{0, 0, kShapeHermite, {0, 0, 0, 1, 1, 0}}, {0.5, 1, kShapeHermite}}}}) +
+            "PivotPosition 1 -2 3.5\nAddNullObject 10000001 Hinge\n"
+            "AddLight 20000000\nLightName Sun\nLightColor 1 0.5 0.25\nLightIntensity 0.8\nLightType 2\n"
+            "LightConeAngle 0.5\nAmbientColor 1 0.5 0.25\nBackdropColor 0.1 0.2 0.3\n",
+        "LWSC\n2\nLoadObject Objects/a b.lwo\nObjectMotion (unnamed)\n" +
+            perChannelMotion({Channel{{{-2, 0}, {2, 1}}}, {{{0, 0}}}, {{{0, 0}}}, {{{0.5, 0}, {1, 1}}}}) +
+            "AddLight\nLightName Lamp\nParentObject 1\n",
+        "LWSC\n1\nFramesPerSecond 25\nLoadObject a.lwo\nObjectMotion (unnamed)\n" +
+            frameKeysMotion({{{0, 0, 0, 0, 0, 0, 1, 1, 1}, 0, 1}, {{5, 0, 0, 90, 0, 0, 2, 1, 1}, 50, 1}}) +
+            "AddNullObject Null\nParentObject 1\n",
+    };
+    for (const std::string& lf : texts) {
+        std::string crLf;
+        for (char c : lf)
+            crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        LightWaveScene expected = readScene(lf);
+        LightWaveScene scene = readScene(crLf);
+        SCOPED_TRACE(lf.substr(0, 6));
+        EXPECT_EQ(warningTexts(scene), warningTexts(expected));
+        EXPECT_EQ(scene.framesPerSecond, expected.framesPerSecond);
+        EXPECT_EQ(scene.render.first, expected.render.first);
+        ASSERT_EQ(scene.items.size(), expected.items.size());
+        ASSERT_GE(scene.items.size(), 2u);
+        for (std::size_t i = 0; i < scene.items.size(); ++i) {
+            const Item& item = scene.items[i];
+            const Item& want = expected.items[i];
+            EXPECT_EQ(item.name, want.name) << i;
+            EXPECT_EQ(item.name.find('\r'), std::string::npos) << i;
+            EXPECT_EQ(item.layer, want.layer) << i;
+            EXPECT_EQ(item.parent, want.parent) << i;
+            EXPECT_EQ(item.hasPivot, want.hasPivot) << i;
+            EXPECT_EQ(item.pivot[1], want.pivot[1]) << i;
+            for (double t : {0.0, 0.3, 0.75, 1.5, 3.0}) {
+                ItemPose pose = itemPose(item, t), wantPose = itemPose(want, t);
+                EXPECT_EQ(pose.position.x, wantPose.position.x) << i << " at " << t;
+                EXPECT_EQ(pose.heading, wantPose.heading) << i << " at " << t;
+            }
+            EXPECT_EQ(item.light.type, want.light.type) << i;
+            expectColour(item.light.color, want.light.color[0], want.light.color[1], want.light.color[2], "light");
+        }
+        expectColour(scene.world.ambientColor, expected.world.ambientColor[0], expected.world.ambientColor[1],
+                     expected.world.ambientColor[2], "ambient");
+        expectColour(scene.world.backdropColor, expected.world.backdropColor[0], expected.world.backdropColor[1],
+                     expected.world.backdropColor[2], "backdrop");
+    }
+}
+
 struct WarningCase {
     const char* name;
     std::string scene;
