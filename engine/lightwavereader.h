@@ -10,9 +10,6 @@
 
 namespace lws {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerDegree = kPi / 180.0;
-
 // ---- The cursor (lightwavetext.cpp) ----
 
 // Walks the text word by word and keeps the line number for messages.

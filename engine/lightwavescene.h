@@ -13,6 +13,11 @@
 
 namespace lws {
 
+// The library holds every angle in radians.
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+
 // ---- Envelopes (envelope.cpp) ----
 
 // Span shapes, as a key gives the shape of the span that ends at it.

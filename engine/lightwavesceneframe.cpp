@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 // The GL takes spot exponents up to this.
 constexpr double kMostSpotExponent = 128.0;
 
@@ -53,7 +52,7 @@ lws::Vector3 unitAxisZ(const lws::Matrix4& m)
 // halfway into the edge (a hard edge without one).
 void setSpot(GLenum id, const lws::Item& light, lws::Vector3 forward, double t)
 {
-    double cone = std::clamp(lws::evaluateEnvelope(light.light.coneAngle, t), 0.0, 3.14159265358979323846 / 2);
+    double cone = std::clamp(lws::evaluateEnvelope(light.light.coneAngle, t), 0.0, lws::kPi / 2);
     double edge = std::clamp(lws::evaluateEnvelope(light.light.edgeAngle, t), 0.0, cone);
     double exponent = 0.0;
     double halfway = std::cos(cone - edge / 2);
@@ -61,7 +60,7 @@ void setSpot(GLenum id, const lws::Item& light, lws::Vector3 forward, double t)
         exponent = std::min(kMostSpotExponent, std::log(0.5) / std::log(halfway));
     const GLfloat direction[4] = {static_cast<GLfloat>(forward.x), static_cast<GLfloat>(forward.y),
                                   static_cast<GLfloat>(forward.z), 0.0f};
-    const GLfloat cutoff[4] = {static_cast<GLfloat>(cone * kDegreesPerRadian), 0, 0, 0};
+    const GLfloat cutoff[4] = {static_cast<GLfloat>(cone * lws::kDegreesPerRadian), 0, 0, 0};
     const GLfloat sharpness[4] = {static_cast<GLfloat>(exponent), 0, 0, 0};
     glLightfv(id, GL_SPOT_DIRECTION, direction);
     glLightfv(id, GL_SPOT_CUTOFF, cutoff);

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 std::string triple(const double* v)
 {
@@ -41,9 +40,10 @@ std::string lightJson(const lws::Item& item, double t)
     if (item.kind != lws::ItemKind::Light)
         return "null";
     const lws::LightSettings& light = item.light;
+    const double degrees = lws::kDegreesPerRadian;
     return std::string("{\"type\": \"") + lightTypeName(light.type) + "\", \"color\": " + triple(light.color) + ", " +
-           valueJson("intensity", light.intensity, t) + ", " + valueJson("coneAngle", light.coneAngle, t, kDegrees) +
-           ", " + valueJson("edgeAngle", light.edgeAngle, t, kDegrees) + "}";
+           valueJson("intensity", light.intensity, t) + ", " + valueJson("coneAngle", light.coneAngle, t, degrees) +
+           ", " + valueJson("edgeAngle", light.edgeAngle, t, degrees) + "}";
 }
 
 std::string itemJson(const lws::LightWaveScene& scene, const SceneSummary& summary, std::size_t i)

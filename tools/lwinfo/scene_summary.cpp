@@ -9,7 +9,6 @@ namespace {
 
 // Scene files are text; anything larger than this is no scene worth reading whole.
 constexpr long kMostSceneBytes = 64L << 20;
-constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 std::vector<WorldPose> posesAt(const lws::LightWaveScene& scene, double t)
 {
@@ -21,8 +20,9 @@ std::vector<WorldPose> posesAt(const lws::LightWaveScene& scene, double t)
         // The item's own angles choose among the equal turns, so that its keys read back.
         lws::ItemPose own = lws::itemPose(item, t);
         lws::Angles angles = lws::rotationAngles(world[i], {own.heading, own.pitch, own.bank});
+        const double degrees = lws::kDegreesPerRadian;
         poses[i] = {t, lws::worldPosition(item, world[i]),
-                    {angles.heading * kDegrees, angles.pitch * kDegrees, angles.bank * kDegrees}};
+                    {angles.heading * degrees, angles.pitch * degrees, angles.bank * degrees}};
     }
     return poses;
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 std::string triple(const double* v)
 {
@@ -38,8 +37,8 @@ std::string lightText(const lws::LightSettings& light, double t)
                       " intensity " + number(lws::evaluateEnvelope(light.intensity, t)) + " (keys " +
                       std::to_string(light.intensity.keys.size()) + ")";
     if (light.type == lws::LightType::Spot)
-        out += " cone " + number(lws::evaluateEnvelope(light.coneAngle, t) * kDegrees) + " edge " +
-               number(lws::evaluateEnvelope(light.edgeAngle, t) * kDegrees);
+        out += " cone " + number(lws::evaluateEnvelope(light.coneAngle, t) * lws::kDegreesPerRadian) + " edge " +
+               number(lws::evaluateEnvelope(light.edgeAngle, t) * lws::kDegreesPerRadian);
     return out + "\n";
 }
 

@@ -11,7 +11,6 @@ namespace zofcam {
 
 namespace {
 
-constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 // A motion that leaves its item where its file put it: no key moves, turns or scales it.
 bool isRestMotion(const lws::Motion& motion)
@@ -86,9 +85,9 @@ LightWaveCamera sceneCameraAt(const SceneCamera& camera, double t)
     lws::Vector3 position = lws::worldPosition(item, world);
     LightWaveCamera pose;
     pose.position = {position.x, position.y, position.z};
-    pose.heading = angles.heading * kDegrees;
-    pose.pitch = angles.pitch * kDegrees;
-    pose.bank = angles.bank * kDegrees;
+    pose.heading = angles.heading * lws::kDegreesPerRadian;
+    pose.pitch = angles.pitch * lws::kDegreesPerRadian;
+    pose.bank = angles.bank * lws::kDegreesPerRadian;
     return pose;
 }
 
