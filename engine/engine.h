@@ -212,6 +212,11 @@ SceneFileResult readSceneFile(const char* path, const SceneFileTarget& target);
 // Frees the arrays of one entry and the entry itself (entries are malloc'ed).
 void freeSceneObject(SceneObject* object);
 
+// Of the count entries that one object file gave a LightWave scene's LoadObjectLayer item, keeps
+// the entry of the layer the item names (counted from 1; the file counts from 0) and frees the
+// others. Returns the kept entry, or null (every entry freed) when the object has no such layer.
+SceneObject* keepSceneLayerEntry(SceneObject* const* entries, int count, int sceneLayer);
+
 // ---- What the LightWave surface model makes of a layer's polygons, without GL ----
 
 struct ModelLayer;

@@ -92,3 +92,15 @@ void freeSceneObject(SceneObject* object)
     std::free(object->frameTable);
     std::free(object);
 }
+
+SceneObject* keepSceneLayerEntry(SceneObject* const* entries, int count, int sceneLayer)
+{
+    SceneObject* keep = nullptr;
+    for (int i = 0; i < count && !keep; ++i)
+        if (entries[i]->layerNumber == sceneLayer - 1)
+            keep = entries[i];
+    for (int i = 0; i < count; ++i)
+        if (entries[i] != keep)
+            freeSceneObject(entries[i]);
+    return keep;
+}

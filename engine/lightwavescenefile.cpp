@@ -40,25 +40,15 @@ void note(const std::string& path, const std::string& text)
     Scene::logError(("scene '" + path + "': " + text).c_str());
 }
 
-// Frees the entries from slot `first` on except keep, which takes slot first.
-void keepOnly(Scene& scene, int first, SceneObject* keep)
+// The entries from slot first on keep only the one of the item's layer, in slot first.
+SceneObject* keepOnlyLayer(Scene& scene, int first, int layer)
 {
-    for (int i = first; i < scene.objectCount; ++i) {
-        if (scene.objects[i] != keep)
-            freeSceneObject(scene.objects[i]);
-        scene.objects[i] = nullptr;
-    }
-    scene.objects[first] = keep;
-    scene.objectCount = first + 1;
-}
-
-// The entry of the layer that LoadObjectLayer names (counted from 1; the file counts from 0).
-SceneObject* layerEntry(const Scene& scene, int first, int layer)
-{
+    SceneObject* keep = keepSceneLayerEntry(&scene.objects[first], scene.objectCount - first, layer);
     for (int i = first; i < scene.objectCount; ++i)
-        if (scene.objects[i]->layerNumber == layer - 1)
-            return scene.objects[i];
-    return nullptr;
+        scene.objects[i] = nullptr;
+    scene.objects[first] = keep;
+    scene.objectCount = keep ? first + 1 : first;
+    return keep;
 }
 
 // Loads one object item into entries of its own; none when it does not load.
@@ -76,10 +66,8 @@ void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& p
     if (data.scenes.size() != scenesBefore || scene.objectCount == first)
         return;
     if (item.layer > 0) {
-        SceneObject* keep = layerEntry(scene, first, item.layer);
-        keepOnly(scene, first, keep);
+        SceneObject* keep = keepOnlyLayer(scene, first, item.layer);
         if (!keep) {
-            scene.objectCount = first;
             note(path, lws::itemLabel(item) + ": the object has no such layer; the item stands without it");
             return;
         }

@@ -6,7 +6,6 @@
 
 #include "engine/lightwavescene.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,18 +22,13 @@ void noteScene(Checking& checking, const std::string& path, const std::string& t
     addFinding(checking, Severity::Warning, path, text);
 }
 
-// The entries the item added from slot first on, but the one of its layer (counted from 1; the
-// file counts from 0), as the show keeps them; false when the object has no such layer.
+// The entries the item added from slot first on, but the one of its layer, as the show keeps
+// them; false when the object has no such layer.
 bool keepLayer(PhaseTable& table, std::size_t first, int layer)
 {
-    auto begin = table.entries.begin() + static_cast<long>(first);
-    auto kept = std::find_if(begin, table.entries.end(),
-                             [layer](const SceneObject* entry) { return entry->layerNumber == layer - 1; });
-    SceneObject* keep = kept == table.entries.end() ? nullptr : *kept;
-    for (auto it = begin; it != table.entries.end(); ++it)
-        if (*it != keep)
-            freeSceneObject(*it);
-    table.entries.erase(begin, table.entries.end());
+    SceneObject* keep =
+        keepSceneLayerEntry(table.entries.data() + first, static_cast<int>(table.entries.size() - first), layer);
+    table.entries.resize(first);
     if (keep)
         table.entries.push_back(keep);
     return keep != nullptr;
