@@ -8,32 +8,13 @@
 #include "platform/platform.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 
 namespace {
 
 // Larger scene files are refused: a scene of 65,536 items with long envelopes fits many times.
-constexpr long kMostSceneFileBytes = 64L << 20;
-
-bool readText(const std::string& file, std::string& text)
-{
-    FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream)
-        return false;
-    char buffer[1 << 16];
-    bool fits = true;
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
-        if (text.size() + got > static_cast<std::size_t>(kMostSceneFileBytes)) {
-            fits = false;
-            break;
-        }
-        text.append(buffer, got);
-    }
-    std::fclose(stream);
-    return fits;
-}
+constexpr std::size_t kMostSceneFileBytes = std::size_t(64) << 20;
 
 void note(const std::string& path, const std::string& text)
 {
@@ -110,7 +91,7 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
 {
     Scene::logInfo("Chargement d'une scene en cours");
     std::string text;
-    if (!readText(file, text)) {
+    if (readWholeFile(file, kMostSceneFileBytes, text) != WholeFile::Read) {
         note(path, "cannot be read whole (at most " + std::to_string(kMostSceneFileBytes >> 20) + " MiB)");
         return false;
     }

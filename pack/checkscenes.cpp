@@ -5,6 +5,7 @@
 #include "pack/checking.h"
 
 #include "engine/lightwavescene.h"
+#include "platform/platform.h"
 
 #include <cstdlib>
 #include <string>
@@ -50,14 +51,14 @@ void checkItem(Checking& checking, const std::string& path, const std::string& o
 
 SceneObject* checkLaidOutScene(Checking& checking, const std::string& path, const std::string& opened)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!readFileBytes(opened, bytes) || bytes.size() > kMostSceneFileBytes) {
+    std::string text;
+    if (readWholeFile(opened, kMostSceneFileBytes, text) != WholeFile::Read) {
         addFinding(checking, Severity::Error, path, "cannot be read whole (at most 64 MiB)");
         return nullptr;
     }
     lws::LightWaveScene scene;
     std::string error;
-    if (!lws::readLightWaveScene(std::string(bytes.begin(), bytes.end()), scene, error)) {
+    if (!lws::readLightWaveScene(text, scene, error)) {
         addFinding(checking, Severity::Error, path, error + ": the show places none of its items");
         return nullptr;
     }

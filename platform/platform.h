@@ -62,6 +62,12 @@ bool writeAll(int fd, const void* data, size_t size);
 // what, then the system's reason for the last failed call (errno): "what: reason".
 std::string systemError(const std::string& what);
 
+enum class WholeFile { Read, CannotOpen, TooLarge, CannotRead };
+
+// Reads the file at path into text, refusing it (and reading no further) once it holds more than
+// maxBytes. CannotOpen leaves errno as the open left it.
+WholeFile readWholeFile(const std::string& path, std::size_t maxBytes, std::string& text);
+
 // ---- Diagnostics ----
 
 // Every log line of the show and its engine (without its line end) goes through writeLogLine: to

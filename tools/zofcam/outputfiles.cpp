@@ -13,33 +13,20 @@ namespace zofcam {
 
 bool readWholeFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    switch (::readWholeFile(path, maxBytes, text)) {
+    case WholeFile::Read:
+        return true;
+    case WholeFile::CannotOpen:
         error = systemError("cannot open " + path);
         return false;
-    }
-    text.clear();
-    char buffer[65536];
-    std::size_t n;
-    bool tooLarge = false;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (text.size() + n > maxBytes) {
-            tooLarge = true;
-            break;
-        }
-        text.append(buffer, n);
-    }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (tooLarge) {
+    case WholeFile::TooLarge:
         error = path + " is larger than " + std::to_string(maxBytes >> 20) + " MiB";
         return false;
+    case WholeFile::CannotRead:
+        break;
     }
-    if (failed) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
+    error = "cannot read " + path;
+    return false;
 }
 
 bool writeTemporary(const std::string& target, const std::string& bytes, PendingFile& pending, std::string& error)
