@@ -63,12 +63,21 @@ void placeObject(const SceneObject& object)
         applyPose(object.currentPose);
 }
 
+namespace {
+
+bool partlyDissolved(const SceneObject& object)
+{
+    return object.placed && object.dissolve > 0.0f && object.dissolve < 1.0f;
+}
+
+}  // namespace
+
 // A partly dissolved entry is drawn through a screen that leaves out that share of its pixels, in
 // an ordered pattern (the GL 1.1 lists set their own colours and materials, so no blend factor
 // can reach inside them).
 void beginDissolve(const SceneObject& object)
 {
-    if (!object.placed || !(object.dissolve > 0.0f) || object.dissolve >= 1.0f)
+    if (!partlyDissolved(object))
         return;
     static const int kBayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26},
                                      {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
@@ -86,7 +95,7 @@ void beginDissolve(const SceneObject& object)
 
 void endDissolve(const SceneObject& object)
 {
-    if (object.placed && object.dissolve > 0.0f && object.dissolve < 1.0f)
+    if (partlyDissolved(object))
         glDisable(GL_POLYGON_STIPPLE);
 }
 
