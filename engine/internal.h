@@ -58,7 +58,7 @@ SDL_Surface* fitTextureLimit(SDL_Surface* image, int limit);
 // False when the conversion fails; width and height receive the uploaded size.
 bool uploadSurfaceImage(SceneSurface& entry, SDL_Surface* image, bool screenGrab, int& width, int& height);
 
-// ---- Surface models (designmodel.cpp, lightwavemodel.cpp) ----
+// ---- Surface models (designmodel.cpp, lightwave/model.cpp) ----
 
 // What one object import works with besides the Scene and the Model.
 struct ObjectImport {
@@ -129,11 +129,11 @@ void importDesignSurface(Scene& scene, SceneSurface& entry, const ModelSurface& 
 SceneSurface* linkDesignSurface(Scene& scene, const ModelPolygon& polygon);
 void buildDesignLists(Scene& scene);
 
-// ---- The LightWave model (lightwavesurfaces.cpp, lightwavecolours.cpp, lightwavewarnings.cpp,
-// lightwavelists.cpp, lightwavetransparency.cpp) ----
+// ---- The LightWave model (lightwave/surfaces.cpp, lightwave/colours.cpp, lightwave/warnings.cpp,
+// lightwave/lists.cpp, lightwave/transparency.cpp) ----
 
 // A value of the file (a colour, a share) as GL takes it: clamped to 0 .. 1, NaN as 0
-// (lightwavecolours.cpp).
+// (lightwave/colours.cpp).
 float clampToUnit(float v);
 
 // Sets entry's material from the surface's own values. imageOpacity is the opacity of the
@@ -158,8 +158,8 @@ void buildLightWaveLists(Scene& scene);
 void drawLightWaveObjects(Scene& scene);
 void releaseLightWaveData(Scene& scene);
 
-// ---- Scene-file models (import.cpp: the design's; lightwavescenefile.cpp and
-// lightwavesceneframe.cpp: LightWave's layout) ----
+// ---- Scene-file models (import.cpp: the design's; lightwave/scenefile.cpp and
+// lightwave/sceneframe.cpp: LightWave's layout) ----
 
 // The code of one scene-file model. A Scene takes one of these when it is made (Scene::sceneFileOps).
 struct SceneFileOps {

@@ -4,7 +4,7 @@
 // backdrop the show does not draw as the scene says.
 #include "pack/checking.h"
 
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 #include "platform/platform.h"
 
 #include <cstdlib>

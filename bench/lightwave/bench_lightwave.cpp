@@ -8,7 +8,7 @@
 // Usage: bench_lightwave [quads] [frames] [items]
 #include "bench/lightwavescene/chainscene.h"
 #include "engine/engine.h"
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 #include "objreader/objreader.h"
 #include "tools/lwowriter/lwowriter.h"
 

@@ -4,7 +4,7 @@
 // world matrix for one frame, per frame and per item, over F frames (600 by default).
 // Usage: bench_lightwavescene [items] [frames]
 #include "bench/lightwavescene/chainscene.h"
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 
 #include <chrono>
 #include <cstdio>

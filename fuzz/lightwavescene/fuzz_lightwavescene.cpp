@@ -3,7 +3,7 @@
 // item's matrix, pose, dissolve and light, and the ambient light, are evaluated across and
 // beyond the scene's time span, and the show's staging (the lights it sets, what it names as not
 // drawn) is made and checked.
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 
 #include <cstdint>
 #include <string>

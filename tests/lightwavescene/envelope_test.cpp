@@ -1,7 +1,7 @@
 // Envelope values at known times: every span shape, uneven key spacing and the behaviours
 // before the first and after the last key. Expected values are worked out by hand from the
 // Kochanek-Bartels and Hermite formulas.
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 
 #include <gtest/gtest.h>
 

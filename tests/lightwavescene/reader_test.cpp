@@ -1,7 +1,7 @@
 // Scene files read into the scene record: rate and range, items in file order, the three motion
 // layouts with their units, pivots, parents and targets by 6.x item id and 5.x object number,
 // dissolve, lights, ambient light and backdrop, and every bad input as a warning.
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 #include "tests/lightwavescene/scenetext.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // envelope blocks of the 5.x, 5.6 and 6.x layouts; and the scene read from such a text.
 #pragma once
 
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Envelopes as scene files give them, read and evaluated: every span shape (values at the keys
 // exact, between the keys against curves worked out here from the format's own formulas), and
 // every behaviour before the first and after the last key.
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 #include "tests/lightwavescene/scenetext.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Items' matrices: LightWave's rotation conventions, a point of a child carried through a chain
 // of parents with pivots, scales and turns (worked out by hand), targets, the angles of a
 // matrix, and the evaluation of one item's chain alone.
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 #include "tests/lightwavescene/scenetext.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // lwinfo: the inspector's report writers and the value formatting they share.
 #pragma once
 
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 #include "objreader/objreader.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // parts, one file each; failures are results with a message, never exceptions.
 #pragma once
 
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 
 #include <cstdint>
 #include <string>

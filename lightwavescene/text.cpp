@@ -1,6 +1,6 @@
 // The scene-file reader's cursor: words, rest-of-line values and numbers read with checks,
 // and numbers that must fill their line exactly (the 5.x and 5.6 blocks are told apart that way).
-#include "engine/lightwavereader.h"
+#include "lightwavescene/reader.h"
 
 #include <cerrno>
 #include <cmath>

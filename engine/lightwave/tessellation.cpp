@@ -1,6 +1,6 @@
 // Polygon shapes of the LightWave surface model: convex, non-planar or concave, and the
 // tessellation of concave and holed polygons into triangles with GLU's tessellator.
-#include "engine/lightwavemesh.h"
+#include "engine/lightwave/mesh.h"
 #include "engine/gl.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The transparent polygons of the LightWave surface model, drawn each frame after every
 // opaque one and back to front (by the depth of their centres from the camera), so that a
 // transparent shell looks the same from every side. Allocates nothing per frame.
-#include "engine/lightwavedraw.h"
+#include "engine/lightwave/draw.h"
 
 #include <algorithm>
 

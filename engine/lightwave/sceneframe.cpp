@@ -1,7 +1,7 @@
 // The frame's work of LightWave scenes played as laid out: each scene's time, its items' world
 // matrices as the placements of their entries (a .zof pose written this frame wins), dissolve,
 // and the scene's lights in the GL's eight. Allocates nothing per frame.
-#include "engine/lightwavesceneplay.h"
+#include "engine/lightwave/sceneplay.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // model keeps between frames.
 #pragma once
 
-#include "engine/lightwavemesh.h"
+#include "engine/lightwave/mesh.h"
 
 #include <array>
 #include <vector>

@@ -2,7 +2,7 @@
 // object, 2 light, 3 camera, 4 bone; the rest the ordinal) and 5.x object numbers (from 1),
 // resolved once every item is known; loops cut where they close; and the order in which each
 // item comes after its parent and its target.
-#include "engine/lightwavereader.h"
+#include "lightwavescene/reader.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // colour, intensity, type and cone, and the world's ambient light and backdrop. A keyword
 // starts a line; the rest of an unknown keyword's line is skipped. 6.x files hold colours from
 // 0 to 1 and angles in radians, 5.x and 5.6 files colours from 0 to 255 and angles in degrees.
-#include "engine/lightwavereader.h"
+#include "lightwavescene/reader.h"
 
 #include <algorithm>
 #include <cctype>

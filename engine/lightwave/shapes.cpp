@@ -1,7 +1,7 @@
 // What the LightWave surface model makes of a loaded layer's polygons (tessellated, split,
 // subdivided), counted through the show's own import of the layer and the model's own mesh
 // building, without a Scene or GL.
-#include "engine/lightwavemesh.h"
+#include "engine/lightwave/mesh.h"
 
 #include <cstdlib>
 #include <set>

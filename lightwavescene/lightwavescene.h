@@ -54,7 +54,7 @@ double evaluateEnvelope(const Envelope& envelope, double t);
 // An envelope of one key: value at every time.
 Envelope constantEnvelope(double value);
 
-// ---- The scene record (lightwaveitems.cpp, lightwavemotion.cpp, lightwavehierarchy.cpp) ----
+// ---- The scene record (items.cpp, motion.cpp, hierarchy.cpp) ----
 
 // Motion channels in the order the file gives them.
 enum MotionChannel : int {
@@ -162,7 +162,7 @@ std::string itemLabel(const Item& item);
 // the latest key of any envelope.
 void sceneTimeSpan(const LightWaveScene& scene, double& start, double& end);
 
-// ---- Transforms (lightwavetransform.cpp) ----
+// ---- Transforms (transform.cpp) ----
 
 struct Vector3 {
     double x = 0, y = 0, z = 0;
@@ -212,7 +212,7 @@ struct Angles {
 // where only heading and bank together are fixed, the bank is near's.
 Angles rotationAngles(const Matrix4& matrix, const Angles& near = {});
 
-// ---- The show's staging (lightwavestaging.cpp) ----
+// ---- The show's staging (staging.cpp) ----
 
 // Most lights the show sets at once: the GL's fixed lights.
 constexpr int kMostShownLights = 8;

@@ -3,7 +3,7 @@
 // list sets all the state it needs and gives the Scene's own state back at its end, so nothing
 // carries over from list to list.
 // Transparent polygons are kept out of the lists and sorted each frame.
-#include "engine/lightwavedraw.h"
+#include "engine/lightwave/draw.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 // What the show takes of a scene beyond the items' matrices: the lights it sets (the GL has
 // eight) and what it does not draw as the scene says, named once per scene.
-#include "engine/lightwavereader.h"
+#include "lightwavescene/reader.h"
 
 #include <algorithm>
 #include <cmath>

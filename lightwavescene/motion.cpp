@@ -5,7 +5,7 @@
 // "Channel n { Envelope ... }"). Every number is checked as it is read, and the 5.x and 5.6
 // blocks line by line: a block that fits neither fails rather than give made-up keys. Unknown
 // span and behaviour codes are noted and read as linear and constant.
-#include "engine/lightwavereader.h"
+#include "lightwavescene/reader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // LightWave envelopes: the value of one channel at a time, from its keys, the shape of each
 // span (TCB, Hermite, Bezier, linear, stepped, 2-D Bezier) and the behaviours before the first
 // and after the last key.
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
 // What the parts of the scene-file reader share: the cursor over the text with its checked
-// number reads (lightwavetext.cpp), and the readers of motion and envelope blocks in their
-// three layouts (lightwavemotion.cpp).
+// number reads (text.cpp), and the readers of motion and envelope blocks in their
+// three layouts (motion.cpp).
 #pragma once
 
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 
 #include <string>
 #include <vector>
 
 namespace lws {
 
-// ---- The cursor (lightwavetext.cpp) ----
+// ---- The cursor (text.cpp) ----
 
 // Walks the text word by word and keeps the line number for messages.
 struct Cursor {
@@ -49,7 +49,7 @@ double mostKeys(const Cursor& c, int numbers);
 // ", found more on its line" for a line with too much on it, else nothing.
 std::string onItsLine(LineFit fit);
 
-// ---- Motion and envelope blocks (lightwavemotion.cpp) ----
+// ---- Motion and envelope blocks (motion.cpp) ----
 
 // How a block holds its numbers: 5.x frame keys (times in frames, angles in degrees), 5.6
 // per-channel keys (seconds, degrees) or 6.x envelopes (seconds, radians).
@@ -87,7 +87,7 @@ void scaleEnvelopeValues(Envelope& envelope, double factor);
 // Key times from frames into seconds (5.x keys carry no tangents or handles to convert).
 void framesToSeconds(Envelope& envelope, double framesPerSecond);
 
-// ---- Parents, targets and the order of evaluation (lightwavehierarchy.cpp) ----
+// ---- Parents, targets and the order of evaluation (hierarchy.cpp) ----
 
 // A parent or a target as the file names it, resolved once every item is known.
 struct ItemReference {

@@ -1,9 +1,9 @@
 // What the LightWave scene-file model keeps of the scene files a Scene has read, shared by its
-// loader (lightwavescenefile.cpp) and its frame work (lightwavesceneframe.cpp).
+// loader (scenefile.cpp) and its frame work (sceneframe.cpp).
 #pragma once
 
 #include "engine/internal.h"
-#include "engine/lightwavescene.h"
+#include "lightwavescene/lightwavescene.h"
 
 #include <vector>
 
@@ -32,7 +32,7 @@ struct SceneFileData {
 // The Scene's data, made when the first scene file is read; null when memory runs out.
 SceneFileData* playedScenes(Scene& scene);
 
-// The frame's work (lightwavesceneframe.cpp): every played scene's items placed at its time
+// The frame's work (sceneframe.cpp): every played scene's items placed at its time
 // (entries that a .zof record posed this frame keep that pose), the scene's lights set; then
 // each scene's time steps on by one frame of the show (1 / Scene::animSpeed seconds).
 void playLightWaveScenes(Scene& scene);

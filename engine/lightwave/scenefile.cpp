@@ -3,7 +3,7 @@
 // item of LoadObjectLayer keeps only the layer it names, with that layer's pivot unless the
 // scene gives one); the lights the show sets and the backdrop colour; one line for everything
 // that is not taken as written.
-#include "engine/lightwavesceneplay.h"
+#include "engine/lightwave/sceneplay.h"
 
 #include "platform/platform.h"
 

@@ -2,7 +2,7 @@
 // Rz(bank) S(scale) T(-pivot) with standard rotation matrices on LightWave's coordinates
 // (positive heading turns +Z toward +X, positive pitch +Z toward -Y, positive bank +Y toward
 // -X), targets, and every item's world matrix in one pass, parents first.
-#include "engine/lightwavereader.h"
+#include "lightwavescene/reader.h"
 
 #include <cmath>
 

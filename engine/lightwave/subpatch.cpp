@@ -1,7 +1,7 @@
 // SubPatch cages of the LightWave surface model: Catmull-Clark subdivision of an object
 // entry's PTCH polygons, with smooth corner normals and the corners' texture coordinates
 // and colours carried along.
-#include "engine/lightwavemesh.h"
+#include "engine/lightwave/mesh.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // An object entry's polygons as the LightWave surface model draws them: convex polygons as
 // they are, concave and holed ones tessellated, non-planar ones split into triangles, and
 // the SubPatch cage subdivided.
-#include "engine/lightwavemesh.h"
+#include "engine/lightwave/mesh.h"
 
 namespace {
 
