@@ -65,9 +65,9 @@ std::string systemError(const std::string& what);
 
 enum class WholeWrite { Written, CannotCreate, CannotWrite, CannotRename };
 
-// Writes size bytes of data as the whole file at path: into a new file beside it (path and six
-// more characters), renamed over path once every byte is in, so that path holds either what it
-// held or all of data. On failure errno is as the failing step left it and the new file is
+// Writes size bytes of data as the whole file at path: into a new file beside it (path, a dot and
+// six more characters), renamed over path once every byte is in, so that path holds either what
+// it held or all of data. On failure errno is as the failing step left it and the new file is
 // removed; temporary, when given, receives its name (a failed write or rename names it).
 WholeWrite writeWholeFile(const std::string& path, const void* data, std::size_t size,
                           std::string* temporary = nullptr);
