@@ -1,7 +1,8 @@
 // Collects the show directory's files and writes them to disk.
 #include "makedemo.h"
 
-#include <cstdio>
+#include "platform/platform.h"
+
 #include <filesystem>
 
 namespace demo {
@@ -37,11 +38,7 @@ bool writeShowFiles(const std::string& directory, const ShowFiles& files)
         fs::create_directories(path.parent_path(), error);
         if (error)
             return false;
-        std::FILE* out = std::fopen(path.string().c_str(), "wb");
-        if (!out)
-            return false;
-        bool written = std::fwrite(file.bytes.data(), 1, file.bytes.size(), out) == file.bytes.size();
-        if (std::fclose(out) != 0 || !written)
+        if (writeWholeFile(path.string(), file.bytes.data(), file.bytes.size()) != WholeWrite::Written)
             return false;
     }
     return true;

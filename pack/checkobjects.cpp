@@ -11,14 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace pack {
 
 namespace {
 
-// Larger files are not read whole for the check.
-constexpr std::uintmax_t kMaxObjectBytes = std::uintmax_t(1) << 31;
+// Objects of 2 GiB or more are not read whole for the check: failPos, an int, could not name a
+// place in them.
+constexpr std::size_t kMostObjectBytes = (std::size_t(1) << 31) - 1;
 
 std::string fourCharacters(std::uint32_t id)
 {
@@ -96,13 +96,6 @@ void checkSurface(Checking& checking, const std::string& object, const std::stri
         checkTexture(checking, object, objectFile, surface, *written);
 }
 
-bool readWhole(const std::string& path, std::vector<std::uint8_t>& bytes)
-{
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(path, error);
-    return !error && size < kMaxObjectBytes && readFileBytes(path, bytes);
-}
-
 SceneObject* checkObject(Checking& checking, const std::string& path, const std::string& opened)
 {
     std::vector<std::uint8_t> bytes;
@@ -110,7 +103,7 @@ SceneObject* checkObject(Checking& checking, const std::string& path, const std:
     int failPos = 0;
     TexCoordMode texCoords =
         checking.model == SurfaceModel::LightWave ? TexCoordMode::LightWave : TexCoordMode::Classic;
-    Model* model = readWhole(opened, bytes)
+    Model* model = readWholeFile(opened, kMostObjectBytes, bytes) == WholeFile::Read
                        ? loadObjectFromMemory(bytes.data(), bytes.size(), &failId, &failPos, texCoords)
                        : nullptr;
     if (!model) {

@@ -2,6 +2,8 @@
 // them up by, and the folder's README.txt.
 #include "pack/pack.h"
 
+#include "platform/platform.h"
+
 #include <filesystem>
 
 namespace pack {
@@ -12,7 +14,7 @@ std::vector<ArchiveMember> showDisk(const CheckReport& report)
     std::filesystem::path folder(report.folder);
     for (const ShowFile& file : report.files) {
         ArchiveMember member{file.name, {}, false};
-        if (readFileBytes((folder / file.source).string(), member.bytes))
+        if (readWholeFile((folder / file.source).string(), kMostMemberBytes, member.bytes) == WholeFile::Read)
             members.push_back(std::move(member));
     }
     return members;
@@ -23,7 +25,7 @@ std::vector<ArchiveMember> showMembers(const CheckReport& report)
     std::vector<ArchiveMember> members = showDisk(report);
     std::filesystem::path folder(report.folder);
     ArchiveMember readme{"README.txt", {}, false};
-    if (readFileBytes((folder / "README.txt").string(), readme.bytes))
+    if (readWholeFile((folder / "README.txt").string(), kMostMemberBytes, readme.bytes) == WholeFile::Read)
         members.push_back(std::move(readme));
     return members;
 }

@@ -75,8 +75,9 @@ std::vector<std::uint8_t> zipArchive(const std::vector<ArchiveMember>& members);
 // never left partly written. The problem, or empty on success.
 std::string writeFileWhole(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-// Reads a whole file; false when it cannot.
-bool readFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
+// A member of any package holds at most this many bytes: the web disk gives each member's size in
+// 32 bits, and a zip without its 64-bit extension holds no more. Larger files are not read.
+constexpr std::size_t kMostMemberBytes = 0xFFFFFFFFu;
 
 // ---- The web disk: the show folder as one file the page writes into its file system ----
 

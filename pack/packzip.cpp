@@ -2,6 +2,8 @@
 // folder named after the output, written whole.
 #include "pack/pack.h"
 
+#include "platform/platform.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -38,7 +40,7 @@ std::vector<ArchiveMember> playerMembers(const PlayerPlace& player, const std::v
     std::vector<ArchiveMember> members;
     for (const std::string& file : files) {
         ArchiveMember member{file, {}, programs && fs::path(file).extension() == ".exe"};
-        if (readFileBytes((fs::path(player.folder) / file).string(), member.bytes))
+        if (readWholeFile((fs::path(player.folder) / file).string(), kMostMemberBytes, member.bytes) == WholeFile::Read)
             members.push_back(std::move(member));
     }
     std::error_code error;
@@ -51,7 +53,7 @@ std::vector<ArchiveMember> playerMembers(const PlayerPlace& player, const std::v
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         ArchiveMember member{"licenses/" + name, {}, false};
-        if (readFileBytes((licenses / name).string(), member.bytes))
+        if (readWholeFile((licenses / name).string(), kMostMemberBytes, member.bytes) == WholeFile::Read)
             members.push_back(std::move(member));
     }
     return members;

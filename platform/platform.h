@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/music.h"
 
@@ -62,11 +63,21 @@ bool writeAll(int fd, const void* data, size_t size);
 // what, then the system's reason for the last failed call (errno): "what: reason".
 std::string systemError(const std::string& what);
 
+enum class WholeWrite { Written, CannotCreate, CannotWrite, CannotRename };
+
+// Writes size bytes of data as the whole file at path: into a new file beside it (path, a dot and
+// six more characters), renamed over path once every byte is in, so that path holds either what
+// it held or all of data. On failure errno is as the failing step left it and the new file is
+// removed; temporary, when given, receives its name (a failed write or rename names it).
+WholeWrite writeWholeFile(const std::string& path, const void* data, std::size_t size,
+                          std::string* temporary = nullptr);
+
 enum class WholeFile { Read, CannotOpen, TooLarge, CannotRead };
 
-// Reads the file at path into text, refusing it (and reading no further) once it holds more than
-// maxBytes. CannotOpen leaves errno as the open left it.
+// Reads the file at path into text (or bytes), refusing it (and reading no further) once it
+// holds more than maxBytes. CannotOpen leaves errno as the open left it.
 WholeFile readWholeFile(const std::string& path, std::size_t maxBytes, std::string& text);
+WholeFile readWholeFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes);
 
 // ---- Diagnostics ----
 

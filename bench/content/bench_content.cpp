@@ -72,13 +72,10 @@ std::pair<double, double> compared(int rounds, RunA a, RunB b)
 
 void writeFile(const std::string& path, const std::string& text)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
+    if (writeWholeFile(path, text.data(), text.size()) != WholeWrite::Written) {
         std::fprintf(stderr, "bench_content: cannot write %s\n", path.c_str());
         std::exit(1);
     }
-    std::fputs(text.c_str(), file);
-    std::fclose(file);
 }
 
 void benchExistingPaths(int rounds)

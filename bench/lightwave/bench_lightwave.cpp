@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "lightwavescene/lightwavescene.h"
 #include "objreader/objreader.h"
+#include "platform/platform.h"
 #include "tools/lwowriter/lwowriter.h"
 
 #include <SDL.h>
@@ -223,10 +224,8 @@ void benchScene(int items, int frames)
     lwo::writeFile("box.lwo", lwo::writeLwo2(smallBox()));
     // Lit by a light of its own, as a scene made in Layout is.
     const std::string text = chainSceneText(items, "box.lwo") + "AddLight 20000000\nLightName Sun\nLightType 0\n";
-    std::FILE* file = std::fopen("chains.lws", "w");
-    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size())
+    if (writeWholeFile("chains.lws", text.data(), text.size()) != WholeWrite::Written)
         return;
-    std::fclose(file);
     double load = 0;
     int entries = 0;
     FrameCost played{0, 0};

@@ -1,6 +1,7 @@
 // The archive writers: a zip that Debian's unzip reads back byte for byte with the programs'
 // modes, the web disk read back and every damaged disk refused, and outputs written whole.
 #include "pack/pack.h"
+#include "platform/platform.h"
 #include "tests/pack/makerfolder.h"
 
 #include <sys/stat.h>
@@ -55,7 +56,8 @@ TEST_F(Archive, UnzipReadsBackEveryMemberWithItsMode)
     ASSERT_EQ(std::system(("cd '" + scratch + "' && unzip -q out.zip").c_str()), 0);
     for (const ArchiveMember& member : sampleMembers()) {
         std::vector<std::uint8_t> read;
-        ASSERT_TRUE(pack::readFileBytes(scratch + "/" + member.name, read)) << member.name;
+        ASSERT_EQ(readWholeFile(scratch + "/" + member.name, pack::kMostMemberBytes, read), WholeFile::Read)
+            << member.name;
         EXPECT_EQ(read, member.bytes) << member.name;
         struct stat info;
         ASSERT_EQ(stat((scratch + "/" + member.name).c_str(), &info), 0);

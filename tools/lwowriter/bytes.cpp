@@ -1,7 +1,9 @@
-// Big-endian values, chunks and sub-chunks appended to a byte stream.
+// Big-endian values, chunks and sub-chunks appended to a byte stream, and the stream written as a
+// file.
 #include "tools/lwowriter/lwowriter.h"
 
-#include <cstdio>
+#include "platform/platform.h"
+
 #include <cstring>
 
 namespace lwo {
@@ -177,10 +179,7 @@ SubChunk vec3EnvSub(uint32_t id, Vec3 v, uint32_t envelope)
 
 bool writeFile(const std::string& path, const Bytes& data)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool written = data.empty() || std::fwrite(data.data(), data.size(), 1, file) == 1;
-    return std::fclose(file) == 0 && written;
+    return writeWholeFile(path, data.data(), data.size()) == WholeWrite::Written;
 }
 
 }  // namespace lwo

@@ -325,7 +325,8 @@ void setFormSize(Bytes& file, uint32_t size);
 void setChunkSize(Bytes& file, const ChunkSpan& chunk, uint32_t size);
 Bytes truncated(const Bytes& file, size_t length);
 
-// Writes the bytes to a file; false when it cannot be written.
+// Writes the bytes as the whole file at path (through the platform's writer: a failure leaves
+// the file as it was, errno saying why); false when it cannot be written.
 bool writeFile(const std::string& path, const Bytes& data);
 
 }  // namespace lwo

@@ -1,7 +1,8 @@
-// XM writer: checks a song and encodes it as a FastTracker 2 XM file (version 1.04).
+// XM writer: checks a song, encodes it as a FastTracker 2 XM file (version 1.04) and writes it.
 #include "tools/xmwriter/xmwriter.h"
 
-#include <cstdio>
+#include "platform/platform.h"
+
 #include <cstring>
 
 namespace {
@@ -325,9 +326,5 @@ bool xmWriteFile(const XmSong& song, const char* path)
     std::vector<uint8_t> bytes = xmEncode(song);
     if (bytes.empty() || !path)
         return false;
-    FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return writeWholeFile(path, bytes.data(), bytes.size()) == WholeWrite::Written;
 }

@@ -125,5 +125,6 @@ const char* xmCheck(const XmSong& song);
 // The XM file for song; empty when xmCheck finds a problem.
 std::vector<uint8_t> xmEncode(const XmSong& song);
 
-// Writes xmEncode(song) to path. False when the song has a problem or the file cannot be written.
+// Writes xmEncode(song) as the whole file at path (through the platform's writer: a failure leaves
+// the file as it was). False when the song has a problem or the file cannot be written.
 bool xmWriteFile(const XmSong& song, const char* path);

@@ -161,9 +161,7 @@ int writePreview(const std::string& previewObject, const Arguments& args)
     const std::string empty = emptyPreviewReason(frame, previewObject, lightwaveSurfaces);
     if (!empty.empty())
         warn(empty);
-    PendingFile png;
-    if (!writeTemporary(args.preview, encodePng(kWindowWidth, kWindowHeight, frame.rgb), png, error) ||
-        !commitFile(png, error))
+    if (!writeOutputFile(args.preview, encodePng(kWindowWidth, kWindowHeight, frame.rgb), error))
         return failure(error);
     std::printf("zofcam: wrote %s (frame 0)\n", args.preview.c_str());
     return 0;
@@ -178,8 +176,7 @@ int writeOutputs(const std::vector<LightWaveCamera>& cameras, const std::string&
     std::string error;
     if (!cameraPath(cameras, path, error))
         return failure(error);
-    PendingFile zof;
-    if (!writeTemporary(out, zofText(path), zof, error) || !commitFile(zof, error))
+    if (!writeOutputFile(out, zofText(path), error))
         return failure(error);
     std::printf("zofcam: wrote %s (%zu frames at %d frames a second)\n", out.c_str(), path.size(), kFramesPerSecond);
     if (args.preview.empty())

@@ -143,20 +143,13 @@ LightWaveCamera sceneCameraAt(const SceneCamera& camera, double t);
 // when the range is empty or too long.
 bool sceneCameras(const SceneCamera& camera, std::vector<LightWaveCamera>& cameras, std::string& error);
 
-// ---- Output files (zofwrite.cpp, png.cpp) ----
+// ---- Output files (zofwrite.cpp, png.cpp, outputfiles.cpp) ----
 
 // The .zof text animating the show's camera: one key per entry.
 std::string zofText(const CameraPath& path);
 
-// A file written beside its target under a temporary name; commit renames it over the target.
-struct PendingFile {
-    std::string temporary;
-    std::string target;
-};
-bool writeTemporary(const std::string& target, const std::string& bytes, PendingFile& pending, std::string& error);
-bool commitFile(PendingFile& pending, std::string& error);
-// Removes the temporary file, if any.
-void discardFile(PendingFile& pending);
+// Writes bytes as the whole file target, which a failure leaves as it was; false with a message.
+bool writeOutputFile(const std::string& target, const std::string& bytes, std::string& error);
 
 // A PNG file of an RGB image (rows from the top).
 std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
