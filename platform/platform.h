@@ -24,6 +24,9 @@ SDL_Surface* openVideo(int width, int height, int depth, int fullscreen, int ope
 // Releases screenSurface if there is one.
 void closeVideo();
 
+// Clears the GL window's colour and depth buffers (to the clear colour last set) for a new frame.
+void clearFrame();
+
 // The finished frame in the GL window's back buffer, width x height RGB: read into bottomUp as the GL
 // gives it (bottom row first), then into rgb with the top row first. Each takes width * height * 3 bytes.
 void readBackBuffer(int width, int height, uint8_t* bottomUp, uint8_t* rgb);

@@ -2,7 +2,7 @@
 // there (no window on the user's screen, no display needed), SDL's ordinary driver otherwise.
 #include "record/record.h"
 
-#include <SDL.h>
+#include "platform/sdl.h"
 
 #include <cstdlib>
 

@@ -5,8 +5,7 @@
 #include "record/record.h"
 
 #include "platform/platform.h"
-
-#include <SDL.h>
+#include "platform/sdl.h"
 
 #include <climits>
 #include <cstring>

@@ -6,8 +6,6 @@
 #include "engine/engine.h"
 #include "platform/platform.h"
 
-#include <SDL_opengl.h>
-
 #include <new>
 
 namespace {
@@ -99,7 +97,7 @@ void runFrameLoop(ShowState& show, ShowPhase phase, LoopForm form)
     bool phaseFinished = false;
     while (!phaseFinished) {
         driver.beginFrame(driver.context, show.player->animSpeed);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clearFrame();
         if (!show.player->advance())
             phaseFinished = true;
         show.scene->render();

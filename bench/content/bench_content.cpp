@@ -8,9 +8,8 @@
 #include "engine/engine.h"
 #include "objreader/objreader.h"
 #include "platform/platform.h"
+#include "platform/sdl.h"
 #include "tools/lwowriter/lwowriter.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>

@@ -3,10 +3,9 @@
 // Reports the list build time, frames per second, and the share of frame time spent in our
 // own code outside GL. Usage: bench_engine [triangles] [frames]
 #include "engine/engine.h"
+#include "engine/gl.h"
 #include "platform/platform.h"
-
-#include <GL/glu.h>
-#include <SDL.h>
+#include "platform/sdl.h"
 
 #include <chrono>
 #include <cstdio>

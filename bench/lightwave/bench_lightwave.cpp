@@ -12,7 +12,8 @@
 #include "objreader/objreader.h"
 #include "tools/lwowriter/lwowriter.h"
 
-#include <SDL.h>
+#include "platform/sdl.h"
+
 #include <unistd.h>
 
 #include <chrono>

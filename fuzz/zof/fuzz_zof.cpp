@@ -1,8 +1,7 @@
 // libFuzzer target for the .zof reader: every input is read as an animation file into one
 // long-lived Scene (a GL window under Xvfb), record after record.
 #include "animation/animation.h"
-
-#include <SDL.h>
+#include "platform/sdl.h"
 
 #include <cstdint>
 #include <cstdio>
