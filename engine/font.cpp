@@ -59,7 +59,7 @@ SDL_Surface* Scene::loadImage(const char* path)
     toForwardSlashes(file.data());
     SDL_Surface* loaded = loadImageFile(file);
     if (!loaded) {
-        logError(("impossible de charger '" + file + "'").c_str());
+        logError(imageNotLoadedText(file).c_str());
         return nullptr;
     }
     // 24 bits with an alpha mask beyond them: the font's own layout, alpha dropped.
@@ -81,7 +81,7 @@ void Scene::loadFont(const char* path, int n, float advance)
         return;
     SDL_Surface* image = loadImage(path);
     if (!image) {
-        logError("Impossible de charger la Texture de la font");
+        logError(kFontNotLoadedText);
         return;
     }
     // Reloading a slot gives its old lists back first.

@@ -140,7 +140,7 @@ void readShowConfig(ShowConfig* config)
     const bool valid = readConfigStream(file, config);
     std::fclose(file);
     if (!valid)
-        fatalError("Le fichier de configuration n'est pas un fichier de type Configuration pour ce VorarUraz!!");
+        fatalError(kNotAConfigurationText);
 }
 
 const char* moduleForKey(const ShowConfig& config, int index)

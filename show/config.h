@@ -44,8 +44,10 @@ struct ConfigNotes {
 bool readConfigStream(FILE* file, ShowConfig* config, ConfigNotes* notes = nullptr);
 
 // Reads kConfigPath, or applies the built-in values when it cannot be opened. A file without
-// the opening tag ends the program through fatalError.
+// the opening tag ends the program through fatalError with kNotAConfigurationText.
 void readShowConfig(ShowConfig* config);
+constexpr char kNotAConfigurationText[] =
+    "Le fichier de configuration n'est pas un fichier de type Configuration pour ce VorarUraz!!";
 
 // The module that function key F(index + 1) chooses, or null when its entry is "NONE" or
 // the index is not a function key's.

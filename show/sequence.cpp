@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr char kFontPath[] = "IMAGES/Font.bmp";
-constexpr int kFontSlot = 16;
 constexpr float kFontAdvance = 9.0f;
 
 enum class LoopForm { Plain, Text };
@@ -35,7 +33,7 @@ Scene* createScene(const ShowConfig& config)
     SceneFileModel files = config.lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design;
     Scene* scene = new (std::nothrow) Scene(model, files);
     if (!scene)
-        fatalError("Saturation d'allocation d'objets");
+        fatalError(kObjectTableFullText);
     return scene;
 }
 
