@@ -19,6 +19,11 @@ constexpr int kObjectNameSize = 32;   // 31 characters and the terminator
 constexpr int kSurfaceNameSize = 64;  // 63 characters and the terminator
 constexpr int kSourcePathSize = 128;  // 127 characters and the terminator
 
+// The renderer's fixed projection: the vertical field of view in degrees, the near and far planes.
+constexpr double kViewHeightDegrees = 45.0;
+constexpr float kNearPlane = 0.1f;  // single precision: the renderer widens it to double
+constexpr double kFarPlane = 1024.0;
+
 // The sourcePath of every entry that did not come from an object file.
 extern const char* const kUnallocatedSourcePath;
 
@@ -102,6 +107,9 @@ enum class SurfaceModel {
 struct SurfaceModelOps;   // the chosen model's code
 struct SurfaceModelData;  // what the chosen model keeps between frames
 
+// The model that <lightwave_surfaces> ON (true) or the design's way (false) chooses.
+SurfaceModel surfaceModelFor(bool lightwaveSurfaces);
+
 enum class TexCoordMode;  // objreader.h
 
 // The texture coordinates the object reader computes for a surface model's import.
@@ -115,6 +123,9 @@ enum class SceneFileModel {
 
 struct SceneFileOps;   // the chosen model's code
 struct SceneFileData;  // what it keeps of the scene files read
+
+// The model that <lightwave_scenes> ON (true) or the design's way (false) chooses.
+SceneFileModel sceneFileModelFor(bool lightwaveScenes);
 
 struct ModelLayer;
 

@@ -1,5 +1,5 @@
 // Bitmap font: a square grid of 256 glyph cells in one texture, one display list per cell,
-// and text drawn in a 640x480 screen projection.
+// and text drawn in a projection of the window's pixels.
 #include "engine/internal.h"
 #include "engine/gl.h"
 
@@ -115,7 +115,7 @@ void Scene::drawText(int x, int y, int n, const char* text)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, 640.0, 0.0, 480.0, -1.0, 1.0);
+    glOrtho(0.0, kWindowWidth, 0.0, kWindowHeight, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -125,7 +125,7 @@ void Scene::drawText(int x, int y, int n, const char* text)
     GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, fontTextures[n]);
-    glTranslatef(static_cast<float>(x), 480.0f - static_cast<float>(y), 0.0f);
+    glTranslatef(static_cast<float>(x), static_cast<float>(kWindowHeight) - static_cast<float>(y), 0.0f);
     glListBase(fontLists[n] - kFirstDrawnCode);
     if (text)
         callGlyphLists(reinterpret_cast<const unsigned char*>(text));

@@ -61,6 +61,16 @@ const SceneFileOps& opsOf(SceneFileModel model)
 
 }  // namespace
 
+SurfaceModel surfaceModelFor(bool lightwaveSurfaces)
+{
+    return lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design;
+}
+
+SceneFileModel sceneFileModelFor(bool lightwaveScenes)
+{
+    return lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design;
+}
+
 TexCoordMode texCoordModeOf(SurfaceModel model)
 {
     return opsOf(model).texCoords;

@@ -97,7 +97,7 @@ void checkPhaseAnimation(Checking& checking, AnimationState& animations, const c
 // The tables of a phase's Scene as the show makes it, in the show's window; freed with their entries.
 struct PhaseTables {
     std::unique_ptr<SceneTables> tables{new (std::nothrow) SceneTables};
-    bool started = tables && startSceneTables(*tables, 640.0f / 480.0f);
+    bool started = tables && startSceneTables(*tables, static_cast<float>(kWindowWidth) / static_cast<float>(kWindowHeight));
     ~PhaseTables()
     {
         if (tables)
@@ -194,8 +194,8 @@ CheckReport checkShowFolder(const std::string& folder)
     ShowConfig config;
     if (!readConfiguration(checking, config))
         return report;
-    checking.model = config.lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design;
-    checking.sceneFiles = config.lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design;
+    checking.model = surfaceModelFor(config.lightwaveSurfaces);
+    checking.sceneFiles = sceneFileModelFor(config.lightwaveScenes);
     if (!checkPhases(checking, config))
         addFinding(checking, Severity::Error, folder, "out of memory for the check");
     return report;

@@ -14,6 +14,10 @@
 
 // ---- Video window ----
 
+// The size of the show's window (and of every frame it draws), in pixels.
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+
 // The surface of the last successful video mode, or null.
 extern SDL_Surface* screenSurface;
 

@@ -16,7 +16,7 @@ bool offscreenGivesOpenGl()
 {
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         return false;
-    if (SDL_SetVideoMode(kRecordWidth, kRecordHeight, 0, SDL_OPENGL | SDL_DOUBLEBUF))
+    if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 0, SDL_OPENGL | SDL_DOUBLEBUF))
         return true;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;

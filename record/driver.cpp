@@ -43,7 +43,7 @@ void beginRecordedFrame(void*, int) {}
 // The back buffer as the frame leaves it, top row first.
 void readFrame(Recording& recording)
 {
-    readBackBuffer(kRecordWidth, kRecordHeight, recording.readBack.data(), recording.pixels.data());
+    readBackBuffer(kWindowWidth, kWindowHeight, recording.readBack.data(), recording.pixels.data());
 }
 
 void presentRecordedFrame(void* context)

@@ -29,9 +29,8 @@ struct ShowState {
 // exhausted engine table.
 Scene* createScene(const ShowConfig& config)
 {
-    SurfaceModel model = config.lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design;
-    SceneFileModel files = config.lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design;
-    Scene* scene = new (std::nothrow) Scene(model, files);
+    Scene* scene = new (std::nothrow)
+        Scene(surfaceModelFor(config.lightwaveSurfaces), sceneFileModelFor(config.lightwaveScenes));
     if (!scene)
         fatalError(kObjectTableFullText);
     return scene;
@@ -159,7 +158,7 @@ int runShowWith(const ShowDriver& driver)
     show.player = &player;
     show.driver = &driver;
     readShowConfig(&show.config);
-    openVideo(640, 480, 0, show.config.fullscreen, true);
+    openVideo(kWindowWidth, kWindowHeight, 0, show.config.fullscreen, true);
     driver.startMusic(driver.context);
 
     runCityPhase(show);

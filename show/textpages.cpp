@@ -12,7 +12,7 @@ namespace {
 
 // Scroller bounds and the hold times of its two turns, in frames.
 constexpr int kLeftBound = 320;
-constexpr int kRightBound = 640;
+constexpr int kRightBound = kWindowWidth;  // the window's right edge
 constexpr int kLeftTurnFrames = 321;
 constexpr int kRightTurnFrames = 800;
 constexpr int kScrollStep = 2;

@@ -111,7 +111,7 @@ int main(int argc, char** argv)
         return 2;
     // The show's own window (and the show's memory settings for the GL driver); without a
     // display it ends through the show's "Ouverture Ecran Impossible".
-    openVideo(640, 480, 0, 0, 1);
+    openVideo(kWindowWidth, kWindowHeight, 0, 0, 1);
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     // Eight entries, as a show object of several layers would give.

@@ -31,9 +31,8 @@ bool renderPreview(const std::string& objectPath, const std::string& zofPath, bo
     if (!openToolWindow(error))
         return false;
     // The surface and scene-file models are chosen when the Scene is made, as the show does.
-    std::unique_ptr<Scene> scene(new (std::nothrow) Scene(
-        lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design,
-        lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design));
+    std::unique_ptr<Scene> scene(
+        new (std::nothrow) Scene(surfaceModelFor(lightwaveSurfaces), sceneFileModelFor(lightwaveScenes)));
     if (!scene) {
         error = "out of memory for the preview";
         return false;
