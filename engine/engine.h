@@ -134,20 +134,23 @@ struct ModelLayer;
 // What the readers of object, scene and animation files fill in a Scene: the object table (the
 // camera is one of its entries), the surface table, a scene file's preview range and an animation
 // file's pixel ratio. A Scene is made of one; a tool that reads a show folder as the show would
-// fills one of its own through the same functions.
+// fills one of its own (value-initialised) through the same functions. textureNames and sceneName
+// are the Scene's own, null in a tool's tables: they stand here to keep the Scene's field order.
 struct SceneTables {
     SceneObject* camera;
     SceneObject* objects[kMaxSceneObjects];
     SceneSurface surfaces[kMaxSceneSurfaces];
+    GLuint* textureNames;
     int surfaceCount;  // filled surface entries are 1 .. surfaceCount
     int objectCount;
+    char* sceneName;
     int previewLastFrame;
     int previewFirstFrame;
     float pixelRatio;
 };
 
-// Empties tables (which hold no entry) and adds the camera entry, "camera". False when the camera
-// cannot be allocated.
+// Empties the object and surface tables and the preview range of tables that hold no entry, sets
+// pixelRatio and adds the camera entry, "camera". False when the camera cannot be allocated.
 bool startSceneTables(SceneTables& tables, float pixelRatio);
 
 // Frees every entry, the camera's among them; the object table is empty afterwards.
@@ -176,8 +179,6 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    GLuint* textureNames;
-    char* sceneName;
     SDL_Surface* videoSurface;
     bool listsBuilt;
     GLuint objectListBase;

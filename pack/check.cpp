@@ -96,7 +96,7 @@ void checkPhaseAnimation(Checking& checking, AnimationState& animations, const c
 
 // The tables of a phase's Scene as the show makes it, in the show's window; freed with their entries.
 struct PhaseTables {
-    std::unique_ptr<SceneTables> tables{new (std::nothrow) SceneTables};
+    std::unique_ptr<SceneTables> tables{new (std::nothrow) SceneTables()};
     bool started = tables && startSceneTables(*tables, static_cast<float>(kWindowWidth) / static_cast<float>(kWindowHeight));
     ~PhaseTables()
     {
