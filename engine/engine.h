@@ -192,8 +192,7 @@ public:
     const SurfaceModel surfaceModel;    // chosen when the Scene is made
     const SurfaceModelOps* surfaceOps;  // the code of surfaceModel
     SurfaceModelData* surfaceData;      // owned by surfaceOps; null until lists are built
-    const SceneFileModel sceneFileModel;  // chosen when the Scene is made
-    const SceneFileOps* sceneFileOps;     // the code of sceneFileModel
+    const SceneFileOps* sceneFileOps;     // the code of the scene-file model chosen when the Scene is made
     SceneFileData* sceneFileData;         // owned by sceneFileOps; null until a scene file is read
     // Frames per second the show plays this Scene at: its animation's <anim_speed> (60 until
     // an animation file is read).
@@ -219,9 +218,19 @@ public:
     // opaque pass, then additive pass).
     void buildDisplayLists();
 
-    // Sets projection and view from the camera entry, does the frame's work of the scene-file
-    // model (LightWave scenes: their items placed at the show's time, their lights) and calls
-    // every object list.
+    // Draws the frame over what the frame buffer holds (clearing is the caller's): sets projection
+    // and view from the camera entry, does the frame's work of the scene-file model and calls every
+    // object list. Besides the pixels it changes:
+    // - the GL's texture, projection and modelview matrices (the view is left set), shade model,
+    //   current colour and blend function, and whatever state the lists leave behind (texturing,
+    //   blending, lighting, materials);
+    // - with LightWave scenes: every item's entries (placement and dissolve; poseWritten, the mark
+    //   of a .zof pose, is cleared), the GL lights when the scene has its own, and each scene's
+    //   time, which steps on by one frame (1 / animSpeed seconds) after the items are placed;
+    // - with LightWave surfaces: the order and view matrices of the transparent polygons kept in
+    //   surfaceData, sorted anew each frame.
+    // Nothing is drawn of the objects before the lists are built; the view and the scene-file
+    // work happen all the same.
     void render();
 
     // Bitmap font: n is the slot, the cells per row and column, and the glyph size in pixels.

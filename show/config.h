@@ -35,7 +35,6 @@ struct ConfigNotes {
     std::vector<std::string> unknownTags;  // words in angle brackets that are no tag of the file
     std::vector<std::string> cutValues;    // the tags whose value was cut to 127 characters
     int droppedModules = 0;                // <module_file> tags after the twelfth
-    bool endTag = false;                   // the reading stopped at "<end>"
 };
 
 // Reads a configuration from an open stream into config, whose fields all start empty.

@@ -178,8 +178,7 @@ std::string emptyPreviewReason(const PreviewFrame& frame, const std::string& obj
 
 // What the show folder of the working directory asks of the preview.
 struct ShowFolderSurfaces {
-    bool showFolder = false;         // IMAGES/config-zelvanore.txt is there
-    bool lightwaveSurfaces = false;  // and says <lightwave_surfaces> ON
+    bool lightwaveSurfaces = false;  // IMAGES/config-zelvanore.txt is there and says <lightwave_surfaces> ON
     bool lightwaveScenes = false;    // and says <lightwave_scenes> ON
     std::string warning;             // the configuration cannot be read as the show's
 };
