@@ -21,7 +21,7 @@ struct MotionKey {
 constexpr int kMaxMotionKeys = 1 << 20;
 
 // What a .zof record is read against. The show reads into a Scene (MotionPlayer::load); a reader
-// without GL (the pack's check) brings its own table of entries.
+// without GL (the pack's check) brings SceneTables of its own.
 enum class RecordProblem { CannotOpen, NotAnAnimationFile, OldVersion, NameNotFound };
 struct RecordTarget {
     void* context;

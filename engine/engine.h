@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "engine/gl.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,11 @@ constexpr int kSceneTextureCount = kMaxSceneSurfaces + kMaxFontSlots;
 constexpr int kObjectNameSize = 32;   // 31 characters and the terminator
 constexpr int kSurfaceNameSize = 64;  // 63 characters and the terminator
 constexpr int kSourcePathSize = 128;  // 127 characters and the terminator
+
+// The renderer's fixed projection: the vertical field of view in degrees, the near and far planes.
+constexpr double kViewHeightDegrees = 45.0;
+constexpr float kNearPlane = 0.1f;  // single precision: the renderer widens it to double
+constexpr double kFarPlane = 1024.0;
 
 // The sourcePath of every entry that did not come from an object file.
 extern const char* const kUnallocatedSourcePath;
@@ -101,6 +107,14 @@ enum class SurfaceModel {
 struct SurfaceModelOps;   // the chosen model's code
 struct SurfaceModelData;  // what the chosen model keeps between frames
 
+// The model that <lightwave_surfaces> ON (true) or the design's way (false) chooses.
+SurfaceModel surfaceModelFor(bool lightwaveSurfaces);
+
+enum class TexCoordMode;  // objreader.h
+
+// The texture coordinates the object reader computes for a surface model's import.
+TexCoordMode texCoordModeOf(SurfaceModel model);
+
 // How a Scene plays the LightWave scene files it loads, chosen when it is made.
 enum class SceneFileModel {
     Design,     // the design's loader: the objects as their files have them, the camera motion sampled
@@ -110,14 +124,19 @@ enum class SceneFileModel {
 struct SceneFileOps;   // the chosen model's code
 struct SceneFileData;  // what it keeps of the scene files read
 
-class Scene {
-public:
-    // Needs an open SDL display with a current GL context; ends the program without one.
-    explicit Scene(SurfaceModel model = SurfaceModel::Design, SceneFileModel files = SceneFileModel::Design);
-    virtual ~Scene();
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+// The model that <lightwave_scenes> ON (true) or the design's way (false) chooses.
+SceneFileModel sceneFileModelFor(bool lightwaveScenes);
 
+struct ModelLayer;
+
+// ---- The tables the readers fill, without GL ----
+
+// What the readers of object, scene and animation files fill in a Scene: the object table (the
+// camera is one of its entries), the surface table, a scene file's preview range and an animation
+// file's pixel ratio. A Scene is made of one; a tool that reads a show folder as the show would
+// fills one of its own (value-initialised) through the same functions. textureNames and sceneName
+// are the Scene's own, null in a tool's tables: they stand here to keep the Scene's field order.
+struct SceneTables {
     SceneObject* camera;
     SceneObject* objects[kMaxSceneObjects];
     SceneSurface surfaces[kMaxSceneSurfaces];
@@ -128,6 +147,38 @@ public:
     int previewLastFrame;
     int previewFirstFrame;
     float pixelRatio;
+};
+
+// Empties the object and surface tables and the preview range of tables that hold no entry, sets
+// pixelRatio and adds the camera entry, "camera". False when the camera cannot be allocated.
+bool startSceneTables(SceneTables& tables, float pixelRatio);
+
+// Frees every entry, the camera's among them; the object table is empty afterwards.
+void releaseSceneTables(SceneTables& tables);
+
+SceneObject* addSceneObject(SceneTables& tables, const char* name);  // null name: "Empty %i"; null when full
+SceneObject* findSceneObject(SceneTables& tables, const char* name);
+SceneSurface* addSceneSurface(SceneTables& tables, const char* name);  // null when the name exists or the table is full
+SceneSurface* findSceneSurface(SceneTables& tables, const char* name);
+
+// The entry an import adds for a layer of an object file: named name (see objectEntryName), with
+// geometry, the layer's number and pivot. Null when the object table is full.
+SceneObject* addLayerEntry(SceneTables& tables, const char* name, const ModelLayer& layer);
+
+// Of the entries from slot first on (those one object file gave a LightWave scene's LoadObjectLayer
+// item), keeps the one of the layer the item names (counted from 1; the file counts from 0), in
+// slot first, and frees the others. Returns the kept entry, or null (every entry freed) when the
+// object has no such layer.
+SceneObject* keepSceneLayerEntry(SceneTables& tables, int first, int sceneLayer);
+
+class Scene : public SceneTables {
+public:
+    // Needs an open SDL display with a current GL context; ends the program without one.
+    explicit Scene(SurfaceModel model = SurfaceModel::Design, SceneFileModel files = SceneFileModel::Design);
+    virtual ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
     SDL_Surface* videoSurface;
     bool listsBuilt;
     GLuint objectListBase;
@@ -141,8 +192,7 @@ public:
     const SurfaceModel surfaceModel;    // chosen when the Scene is made
     const SurfaceModelOps* surfaceOps;  // the code of surfaceModel
     SurfaceModelData* surfaceData;      // owned by surfaceOps; null until lists are built
-    const SceneFileModel sceneFileModel;  // chosen when the Scene is made
-    const SceneFileOps* sceneFileOps;     // the code of sceneFileModel
+    const SceneFileOps* sceneFileOps;     // the code of the scene-file model chosen when the Scene is made
     SceneFileData* sceneFileData;         // owned by sceneFileOps; null until a scene file is read
     // Frames per second the show plays this Scene at: its animation's <anim_speed> (60 until
     // an animation file is read).
@@ -150,7 +200,7 @@ public:
     // The lights of a LightWave scene stand in for the LightWave surface model's own lamp.
     bool lightsFromScene;
 
-    // Table operations.
+    // Table operations (the functions of SceneTables above).
     SceneObject* addObject(const char* name);  // null name: "Empty %i"; null when full
     SceneObject* findObject(const char* name);
     SceneSurface* addSurface(const char* name); // null when the name exists or the table is full
@@ -168,9 +218,19 @@ public:
     // opaque pass, then additive pass).
     void buildDisplayLists();
 
-    // Sets projection and view from the camera entry, does the frame's work of the scene-file
-    // model (LightWave scenes: their items placed at the show's time, their lights) and calls
-    // every object list.
+    // Draws the frame over what the frame buffer holds (clearing is the caller's): sets projection
+    // and view from the camera entry, does the frame's work of the scene-file model and calls every
+    // object list. Besides the pixels it changes:
+    // - the GL's texture, projection and modelview matrices (the view is left set), shade model,
+    //   current colour and blend function, and whatever state the lists leave behind (texturing,
+    //   blending, lighting, materials);
+    // - with LightWave scenes: every item's entries (placement and dissolve; poseWritten, the mark
+    //   of a .zof pose, is cleared), the GL lights when the scene has its own, and each scene's
+    //   time, which steps on by one frame (1 / animSpeed seconds) after the items are placed;
+    // - with LightWave surfaces: the order and view matrices of the transparent polygons kept in
+    //   surfaceData, sorted anew each frame.
+    // Nothing is drawn of the objects before the lists are built; the view and the scene-file
+    // work happen all the same.
     void render();
 
     // Bitmap font: n is the slot, the cells per row and column, and the glyph size in pixels.
@@ -186,6 +246,28 @@ public:
 
 // True while the Scene with that address and serial has not been destroyed.
 bool sceneIsAlive(const Scene* scene, std::uint64_t serial);
+
+// ---- What the engine logs ----
+// The texts the engine logs (after "Tarvelin3DV3:: ") or shows in its box, defined once for the
+// engine and for the tools that tell beforehand what the show will say (the pack's check).
+
+constexpr char kObjectNotLoadableText[] = "Probleme de chargement, lwobj is not chargeable";
+constexpr char kObjectWithoutLayerText[] = "Probleme de chargement, lwobj Aucun Layer";
+constexpr char kObjectTableFullText[] = "Saturation d'allocation d'objets";
+constexpr char kFrameTableFailedText[] = "Probleme a la reallocation d'une table de positions";
+constexpr char kUnknownFormatText[] = "Format inconnu";
+constexpr char kFontNotLoadedText[] = "Impossible de charger la Texture de la font";
+std::string missingFileText(const std::string& path);     // " 'PATH' Fichier Inexistant"
+std::string imageNotLoadedText(const std::string& file);  // "impossible de charger 'FILE'"
+std::string sceneTooDeepText(const std::string& path);    // "Scene imbriquee trop profondement, 'PATH' ignoree"
+
+// A LightWave scene file played as laid out: larger files are refused (a scene of 65,536 items
+// with long envelopes fits many times), and what the show logs of it after "scene 'PATH': ".
+constexpr std::size_t kMaxSceneFileBytes = std::size_t(64) << 20;
+std::string sceneNotReadWholeText();
+std::string itemNotLoadedText(const std::string& item);     // item: the scene library's itemLabel
+std::string itemLayerMissingText(const std::string& item);  // a LoadObjectLayer item's object lacks it
+std::string itemsLeftOutText(int count);                    // object items a full table leaves out
 
 // ---- LightWave scene files, without GL ----
 
@@ -212,14 +294,7 @@ SceneFileResult readSceneFile(const char* path, const SceneFileTarget& target);
 // Frees the arrays of one entry and the entry itself (entries are malloc'ed).
 void freeSceneObject(SceneObject* object);
 
-// Of the count entries that one object file gave a LightWave scene's LoadObjectLayer item, keeps
-// the entry of the layer the item names (counted from 1; the file counts from 0) and frees the
-// others. Returns the kept entry, or null (every entry freed) when the object has no such layer.
-SceneObject* keepSceneLayerEntry(SceneObject* const* entries, int count, int sceneLayer);
-
 // ---- What the LightWave surface model makes of a layer's polygons, without GL ----
-
-struct ModelLayer;
 
 struct LightWaveShapeCounts {
     int tessellatedPolygons;  // concave or holed polygons...

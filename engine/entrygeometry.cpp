@@ -93,14 +93,20 @@ void freeSceneObject(SceneObject* object)
     std::free(object);
 }
 
-SceneObject* keepSceneLayerEntry(SceneObject* const* entries, int count, int sceneLayer)
+SceneObject* keepSceneLayerEntry(SceneTables& tables, int first, int sceneLayer)
 {
+    if (first < 0 || first >= tables.objectCount)
+        return nullptr;
     SceneObject* keep = nullptr;
-    for (int i = 0; i < count && !keep; ++i)
-        if (entries[i]->layerNumber == sceneLayer - 1)
-            keep = entries[i];
-    for (int i = 0; i < count; ++i)
-        if (entries[i] != keep)
-            freeSceneObject(entries[i]);
+    for (int i = first; i < tables.objectCount && !keep; ++i)
+        if (tables.objects[i]->layerNumber == sceneLayer - 1)
+            keep = tables.objects[i];
+    for (int i = first; i < tables.objectCount; ++i) {
+        if (tables.objects[i] != keep)
+            freeSceneObject(tables.objects[i]);
+        tables.objects[i] = nullptr;
+    }
+    tables.objects[first] = keep;
+    tables.objectCount = keep ? first + 1 : first;
     return keep;
 }

@@ -1,5 +1,5 @@
 // Bitmap font: a square grid of 256 glyph cells in one texture, one display list per cell,
-// and text drawn in a 640x480 screen projection.
+// and text drawn in a projection of the window's pixels.
 #include "engine/internal.h"
 #include "engine/gl.h"
 
@@ -59,7 +59,7 @@ SDL_Surface* Scene::loadImage(const char* path)
     toForwardSlashes(file.data());
     SDL_Surface* loaded = loadImageFile(file);
     if (!loaded) {
-        logError(("impossible de charger '" + file + "'").c_str());
+        logError(imageNotLoadedText(file).c_str());
         return nullptr;
     }
     // 24 bits with an alpha mask beyond them: the font's own layout, alpha dropped.
@@ -81,7 +81,7 @@ void Scene::loadFont(const char* path, int n, float advance)
         return;
     SDL_Surface* image = loadImage(path);
     if (!image) {
-        logError("Impossible de charger la Texture de la font");
+        logError(kFontNotLoadedText);
         return;
     }
     // Reloading a slot gives its old lists back first.
@@ -115,7 +115,7 @@ void Scene::drawText(int x, int y, int n, const char* text)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, 640.0, 0.0, 480.0, -1.0, 1.0);
+    glOrtho(0.0, kWindowWidth, 0.0, kWindowHeight, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -125,7 +125,7 @@ void Scene::drawText(int x, int y, int n, const char* text)
     GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, fontTextures[n]);
-    glTranslatef(static_cast<float>(x), 480.0f - static_cast<float>(y), 0.0f);
+    glTranslatef(static_cast<float>(x), static_cast<float>(kWindowHeight) - static_cast<float>(y), 0.0f);
     glListBase(fontLists[n] - kFirstDrawnCode);
     if (text)
         callGlyphLists(reinterpret_cast<const unsigned char*>(text));

@@ -66,36 +66,32 @@ bool importObject(Scene& scene, const std::string& path, const std::string& file
     options.openPath = file.c_str();
     Model* model = loadObject(path.c_str(), nullptr, nullptr, options);
     if (!model) {
-        Scene::logError("Probleme de chargement, lwobj is not chargeable");
+        Scene::logError(kObjectNotLoadableText);
         return false;
     }
     if (!model->layers) {
         freeModel(model);
-        Scene::logError("Probleme de chargement, lwobj Aucun Layer");
+        Scene::logError(kObjectWithoutLayerText);
         return false;
     }
     ObjectImport import{path, file, {}};
     std::string name = objectEntryName(path, *model->layers);
-    SceneObject* entry = scene.addObject(name.c_str());
+    SceneObject* entry = addLayerEntry(scene, name.c_str(), *model->layers);
     if (entry)
         std::snprintf(entry->sourcePath, sizeof entry->sourcePath, "%s", path.c_str());
     Scene::logInfo((name + " Chargement ok").c_str());
     if (!entry)
-        Scene::fatal("Saturation d'allocation d'objets");
-    entry->hasGeometry = true;
+        Scene::fatal(kObjectTableFullText);
 
     for (const ModelSurface* s = model->surfaces; s; s = s->next)
         importSurface(scene, *s, *model, import);
     for (const ModelLayer* layer = model->layers; layer; layer = layer->next) {
         importLayer({&scene, scene.surfaceOps->linkSurface, scene.surfaceOps->importCorners}, *entry, *layer);
-        entry->layerNumber = layer->index;
-        std::memcpy(entry->layerPivot, layer->pivot, sizeof entry->layerPivot);
         if (!layer->next)
             break;
-        entry = scene.addObject(layer->next->name);
+        entry = addLayerEntry(scene, layer->next->name, *layer->next);
         if (!entry)
-            Scene::fatal("Saturation d'allocation d'objets");
-        entry->hasGeometry = true;
+            Scene::fatal(kObjectTableFullText);
     }
     freeModel(model);
     Scene::logInfo("fin de chargement");
@@ -132,7 +128,7 @@ bool readScene(Scene& scene, const std::string&, const std::string& file)
                            loadObjectFromSceneFile, &read, setSubPatchLevel};
     SceneFileResult result = readSceneFile(file.c_str(), target);
     if (result == SceneFileResult::FrameTableFailed)
-        Scene::fatal("Probleme a la reallocation d'une table de positions");
+        Scene::fatal(kFrameTableFailedText);
     return result == SceneFileResult::Read;
 }
 
@@ -144,7 +140,7 @@ const SceneFileOps kDesignSceneFiles = {readScene, noFrameWork, noFrameWork};
 bool readNestedScene(Scene& scene, const std::string& path, const std::string& file)
 {
     if (sceneFileNesting >= kMaxSceneFileNesting) {
-        Scene::logError(("Scene imbriquee trop profondement, '" + path + "' ignoree").c_str());
+        Scene::logError(sceneTooDeepText(path).c_str());
         return false;
     }
     ++sceneFileNesting;
@@ -166,6 +162,17 @@ bool readMagic(const std::string& path, char (&magic)[5])
 }
 
 }  // namespace
+
+SceneObject* addLayerEntry(SceneTables& tables, const char* name, const ModelLayer& layer)
+{
+    SceneObject* entry = addSceneObject(tables, name);
+    if (!entry)
+        return nullptr;
+    entry->hasGeometry = true;
+    entry->layerNumber = layer.index;
+    std::memcpy(entry->layerPivot, layer.pivot, sizeof entry->layerPivot);
+    return entry;
+}
 
 std::string objectEntryName(const std::string& path, const ModelLayer& firstLayer)
 {
@@ -241,7 +248,7 @@ void loadSurfaceTexture(Scene& scene, SceneSurface& entry, const ModelSurface& s
     if (screenGrab)
         image = grabFrameBuffer(scene.videoSurface);
     if (!image) {
-        Scene::logError(("impossible de charger '" + file + "'").c_str());
+        Scene::logError(imageNotLoadedText(file).c_str());
         return;
     }
     entry.hasImage = true;
@@ -290,7 +297,7 @@ bool Scene::loadFile(const char* pathText)
     toForwardSlashes(path.data());
     ContentFile content = identifyContentFile(path);
     if (content.kind == ContentKind::Missing) {
-        logError((" '" + path + "' Fichier Inexistant").c_str());
+        logError(missingFileText(path).c_str());
         return false;
     }
     logInfo(content.magic.c_str());
@@ -298,6 +305,6 @@ bool Scene::loadFile(const char* pathText)
         return readNestedScene(*this, path, content.opened);
     if (content.kind == ContentKind::Object)
         return importObject(*this, path, content.opened);
-    logInfo("Format inconnu");
+    logInfo(kUnknownFormatText);
     return false;
 }

@@ -22,8 +22,7 @@ void setProjection(float pixelRatio)
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    // The near plane is the single-precision 0.1 widened to double.
-    gluPerspective(45.0, pixelRatio, static_cast<double>(0.1f), 1024.0);
+    gluPerspective(kViewHeightDegrees, pixelRatio, static_cast<double>(kNearPlane), kFarPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(kMirrorMatrix);
 }

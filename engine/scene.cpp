@@ -1,5 +1,5 @@
 // The Scene: construction with its default contents and GL state, destruction, the object
-// and surface tables, the pose operations and the engine's messages.
+// and surface tables (SceneTables), the pose operations, the engine's messages and their texts.
 #include "engine/internal.h"
 
 #include "platform/platform.h"
@@ -61,24 +61,32 @@ const SceneFileOps& opsOf(SceneFileModel model)
 
 }  // namespace
 
+SurfaceModel surfaceModelFor(bool lightwaveSurfaces)
+{
+    return lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design;
+}
+
+SceneFileModel sceneFileModelFor(bool lightwaveScenes)
+{
+    return lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design;
+}
+
+TexCoordMode texCoordModeOf(SurfaceModel model)
+{
+    return opsOf(model).texCoords;
+}
+
 Scene::Scene(SurfaceModel model, SceneFileModel files)
-    : surfaceModel(model), surfaceOps(&opsOf(model)), surfaceData(nullptr), sceneFileModel(files),
-      sceneFileOps(&opsOf(files)), sceneFileData(nullptr), animSpeed(60), lightsFromScene(false)
+    : surfaceModel(model), surfaceOps(&opsOf(model)), surfaceData(nullptr), sceneFileOps(&opsOf(files)),
+      sceneFileData(nullptr), animSpeed(60), lightsFromScene(false)
 {
     videoSurface = SDL_GetVideoSurface();
     if (!videoSurface)
         fatal(" Sortie Video indisponible ");
     sceneName = strdup("Solbraune, Tarvelin3DV3 Scene Par defaut");
 
-    objectCount = 0;
-    std::memset(objects, 0, sizeof objects);
-    std::memset(surfaces, 0, sizeof surfaces);
-
-    camera = addObject("camera");
-    if (!camera)
-        fatal("Saturation d'allocation d'objets");
-
-    pixelRatio = static_cast<float>(videoSurface->w) / static_cast<float>(videoSurface->h);
+    if (!startSceneTables(*this, static_cast<float>(videoSurface->w) / static_cast<float>(videoSurface->h)))
+        fatal(kObjectTableFullText);
 
     std::memset(fontTextures, 0, sizeof fontTextures);
     std::memset(fontLists, 0, sizeof fontLists);
@@ -91,10 +99,7 @@ Scene::Scene(SurfaceModel model, SceneFileModel files)
             fontTextures[j] = textureNames[kMaxSceneSurfaces + j];
     }
 
-    surfaceCount = 0;
     listsBuilt = false;
-    previewFirstFrame = 0;
-    previewLastFrame = 0;
     objectListBase = glGenLists(kMaxSceneObjects);
     fontCellSize = 0.0f;
     std::memset(fontSlotUsed, 0, sizeof fontSlotUsed);
@@ -113,13 +118,7 @@ Scene::~Scene()
 
     std::free(sceneName);
     sceneName = nullptr;
-    // The camera is one of the entries and is released with them.
-    for (int i = 0; i < objectCount; ++i) {
-        freeSceneObject(objects[i]);
-        objects[i] = nullptr;
-    }
-    objectCount = 0;
-    camera = nullptr;
+    releaseSceneTables(*this);
     releaseGLResources();
 }
 
@@ -145,9 +144,33 @@ void Scene::releaseGLResources()
     }
 }
 
-SceneObject* Scene::addObject(const char* name)
+bool startSceneTables(SceneTables& tables, float pixelRatio)
 {
-    if (objectCount >= kMaxSceneObjects)
+    std::memset(tables.objects, 0, sizeof tables.objects);
+    std::memset(tables.surfaces, 0, sizeof tables.surfaces);
+    tables.objectCount = 0;
+    tables.surfaceCount = 0;
+    tables.previewFirstFrame = 0;
+    tables.previewLastFrame = 0;
+    tables.pixelRatio = pixelRatio;
+    tables.camera = addSceneObject(tables, "camera");
+    return tables.camera != nullptr;
+}
+
+void releaseSceneTables(SceneTables& tables)
+{
+    // The camera is one of the entries and is released with them.
+    for (int i = 0; i < tables.objectCount; ++i) {
+        freeSceneObject(tables.objects[i]);
+        tables.objects[i] = nullptr;
+    }
+    tables.objectCount = 0;
+    tables.camera = nullptr;
+}
+
+SceneObject* addSceneObject(SceneTables& tables, const char* name)
+{
+    if (tables.objectCount >= kMaxSceneObjects)
         return nullptr;
     auto* entry = static_cast<SceneObject*>(std::calloc(1, sizeof(SceneObject)));
     if (!entry)
@@ -164,44 +187,64 @@ SceneObject* Scene::addObject(const char* name)
     entry->currentPose = &entry->pose;
     std::snprintf(entry->sourcePath, sizeof entry->sourcePath, "%s", kUnallocatedSourcePath);
 
-    objects[objectCount++] = entry;
+    tables.objects[tables.objectCount++] = entry;
     return entry;
 }
 
-SceneObject* Scene::findObject(const char* name)
+SceneObject* findSceneObject(SceneTables& tables, const char* name)
 {
     if (!name)
         return nullptr;
-    for (int i = 0; i < objectCount; ++i) {
-        if (std::strcmp(objects[i]->name, name) == 0)
-            return objects[i];
+    for (int i = 0; i < tables.objectCount; ++i) {
+        if (std::strcmp(tables.objects[i]->name, name) == 0)
+            return tables.objects[i];
     }
     return nullptr;
 }
 
-SceneSurface* Scene::addSurface(const char* name)
+SceneSurface* addSceneSurface(SceneTables& tables, const char* name)
 {
-    if (!name || findSurface(name))
+    if (!name || findSceneSurface(tables, name))
         return nullptr;
     // Entry 511 is the last one that owns a texture name; entry 0 is never filled.
-    if (surfaceCount >= kMaxSceneSurfaces - 1) {
-        logError(" MAXIMUM  de Surfaces depasse ");
+    if (tables.surfaceCount >= kMaxSceneSurfaces - 1) {
+        Scene::logError(" MAXIMUM  de Surfaces depasse ");
         return nullptr;
     }
-    SceneSurface& entry = surfaces[++surfaceCount];
+    SceneSurface& entry = tables.surfaces[++tables.surfaceCount];
     std::snprintf(entry.name, sizeof entry.name, "%s", name);
     return &entry;
 }
 
-SceneSurface* Scene::findSurface(const char* name)
+SceneSurface* findSceneSurface(SceneTables& tables, const char* name)
 {
     if (!name)
         return nullptr;
-    for (int i = 1; i <= surfaceCount; ++i) {
-        if (std::strcmp(surfaces[i].name, name) == 0)
-            return &surfaces[i];
+    for (int i = 1; i <= tables.surfaceCount; ++i) {
+        if (std::strcmp(tables.surfaces[i].name, name) == 0)
+            return &tables.surfaces[i];
     }
     return nullptr;
+}
+
+SceneObject* Scene::addObject(const char* name)
+{
+    return addSceneObject(*this, name);
+}
+
+SceneObject* Scene::findObject(const char* name)
+{
+    return findSceneObject(*this, name);
+}
+
+SceneSurface* Scene::addSurface(const char* name)
+{
+    return addSceneSurface(*this, name);
+}
+
+SceneSurface* Scene::findSurface(const char* name)
+{
+    return findSceneSurface(*this, name);
 }
 
 void Scene::setObjectPose(SceneObject* object, float x, float y, float z, float ax, float ay, float az)
@@ -242,6 +285,41 @@ void Scene::fatal(const char* message)
     reportFatal(message);
     showErrorBox("Tarvelin3D-V3.0:: Gros Bleme", message);
     endProcess(-1);
+}
+
+std::string missingFileText(const std::string& path)
+{
+    return " '" + path + "' Fichier Inexistant";
+}
+
+std::string imageNotLoadedText(const std::string& file)
+{
+    return "impossible de charger '" + file + "'";
+}
+
+std::string sceneTooDeepText(const std::string& path)
+{
+    return "Scene imbriquee trop profondement, '" + path + "' ignoree";
+}
+
+std::string sceneNotReadWholeText()
+{
+    return "cannot be read whole (at most " + std::to_string(kMaxSceneFileBytes >> 20) + " MiB)";
+}
+
+std::string itemNotLoadedText(const std::string& item)
+{
+    return item + " did not load; the item stands without it";
+}
+
+std::string itemLayerMissingText(const std::string& item)
+{
+    return item + ": the object has no such layer; the item stands without it";
+}
+
+std::string itemsLeftOutText(int count)
+{
+    return "the object table is full: " + std::to_string(count) + " object items are left out";
 }
 
 void Scene::logError(const char* message)

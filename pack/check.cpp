@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <new>
 
 namespace pack {
 
@@ -54,8 +56,8 @@ bool readConfiguration(Checking& checking, ShowConfig& config)
         std::fclose(file);
     if (!valid) {
         addFinding(checking, Severity::Error, kConfigPath,
-                   "no <Zelvanore_config_file> tag: the show stops with the box \"Le fichier de configuration "
-                   "n'est pas un fichier de type Configuration pour ce VorarUraz!!\"");
+                   std::string("no <Zelvanore_config_file> tag: the show stops with the box \"") +
+                       kNotAConfigurationText + "\"");
         return false;
     }
     for (const std::string& tag : notes.unknownTags)
@@ -92,31 +94,47 @@ void checkPhaseAnimation(Checking& checking, AnimationState& animations, const c
     checkAnimation(checking, animations, path, phase);
 }
 
-void checkPhases(Checking& checking, const ShowConfig& config)
+// The tables of a phase's Scene as the show makes it, in the show's window; freed with their entries.
+struct PhaseTables {
+    std::unique_ptr<SceneTables> tables{new (std::nothrow) SceneTables()};
+    bool started = tables && startSceneTables(*tables, static_cast<float>(kWindowWidth) / static_cast<float>(kWindowHeight));
+    ~PhaseTables()
+    {
+        if (tables)
+            releaseSceneTables(*tables);
+    }
+};
+
+// False when the check cannot make the tables (out of memory).
+bool checkPhases(Checking& checking, const ShowConfig& config)
 {
     AnimationState animations;
-    PhaseTable city;
-    startTable(city);
-    checking.phase = &city;
-    checkPhaseObject(checking, config.villeLwoFile, "<ville_lwo_file>", 1);
-    checkFont(checking);
-    checkPhaseAnimation(checking, animations, config.villeZofFile, "<ville_zof_file>", 1);
-    checkMainModule(checking, config);
-    releaseTable(city);
+    {
+        PhaseTables city;
+        if (!city.started)
+            return false;
+        checking.phase = city.tables.get();
+        checkPhaseObject(checking, config.villeLwoFile, "<ville_lwo_file>", 1);
+        checkFont(checking);
+        checkPhaseAnimation(checking, animations, config.villeZofFile, "<ville_zof_file>", 1);
+        checkMainModule(checking, config);
+    }
+    {
+        PhaseTables telephone;
+        if (!telephone.started)
+            return false;
+        checking.phase = telephone.tables.get();
+        checkPhaseObject(checking, config.interfaceLwoFile1, "<interface_lwo_file1>", 2);
+        checkPhaseAnimation(checking, animations, config.interfaceZofFile1, "<interface_zof_file1>", 2);
+        animations.player.setLooping(false);
 
-    PhaseTable telephone;
-    startTable(telephone);
-    checking.phase = &telephone;
-    checkPhaseObject(checking, config.interfaceLwoFile1, "<interface_lwo_file1>", 2);
-    checkPhaseAnimation(checking, animations, config.interfaceZofFile1, "<interface_zof_file1>", 2);
-    animations.player.setLooping(false);
-
-    checkTextPages(checking);
-    animations.player.resizeKeys(1);
-    checkPhaseAnimation(checking, animations, config.interfaceZofFile2, "<interface_zof_file2>", 3);
-    releaseTable(telephone);
+        checkTextPages(checking);
+        animations.player.resizeKeys(1);
+        checkPhaseAnimation(checking, animations, config.interfaceZofFile2, "<interface_zof_file2>", 3);
+    }
     checking.phase = nullptr;
     checkKeyModules(checking, config);
+    return true;
 }
 
 }  // namespace
@@ -176,9 +194,10 @@ CheckReport checkShowFolder(const std::string& folder)
     ShowConfig config;
     if (!readConfiguration(checking, config))
         return report;
-    checking.model = config.lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design;
-    checking.sceneFiles = config.lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design;
-    checkPhases(checking, config);
+    checking.model = surfaceModelFor(config.lightwaveSurfaces);
+    checking.sceneFiles = sceneFileModelFor(config.lightwaveScenes);
+    if (!checkPhases(checking, config))
+        addFinding(checking, Severity::Error, folder, "out of memory for the check");
     return report;
 }
 

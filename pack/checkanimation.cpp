@@ -20,17 +20,14 @@ SceneObject* loadForRecord(void* context, const char* path)
     RecordCheck& check = *static_cast<RecordCheck*>(context);
     SceneObject* last = checkContentFile(check.checking, path);
     // Scene::loadFile succeeds for a scene file read to its end; the loaded entry is then the last one.
-    return last ? check.checking.phase->entries.back() : nullptr;
+    const SceneTables& tables = *check.checking.phase;
+    return last ? tables.objects[tables.objectCount - 1] : nullptr;
 }
 
 SceneObject* findForRecord(void* context, const char* name)
 {
     RecordCheck& check = *static_cast<RecordCheck*>(context);
-    for (SceneObject* entry : check.checking.phase->entries) {
-        if (std::string(entry->name) == name)
-            return entry;
-    }
-    return nullptr;
+    return findSceneObject(*check.checking.phase, name);
 }
 
 void reportProblem(void* context, RecordProblem problem, const std::string& message)
@@ -103,10 +100,10 @@ void checkAnimation(Checking& checking, AnimationState& state, const std::string
     // show keeps them, but bound to an earlier entry).
     for (int i = 0; i <= state.player.lastKey; ++i)
         state.player.keys[i].isSet = 0;
-    PhaseTable& table = *checking.phase;
-    RecordTarget target{&check,        nullptr,       &table.camera, &table.pixelRatio,
-                        nullptr,       loadForRecord, findForRecord, reportProblem};
-    RecordEnd end = state.player.readRecord(target, &table.camera, configured.c_str());
+    SceneTables& tables = *checking.phase;
+    RecordTarget target{&check,        nullptr,       &tables.camera, &tables.pixelRatio,
+                        nullptr,       loadForRecord, findForRecord,  reportProblem};
+    RecordEnd end = state.player.readRecord(target, &tables.camera, configured.c_str());
     if (end == RecordEnd::NotRead) {
         state.openFile.clear();
         return;

@@ -1,5 +1,5 @@
 // What the parts of the check share: the report being filled, the surface model of the folder,
-// and the object table of the Scene the show would have at this point of its sequence.
+// and the tables of the Scene the show would have at this point of its sequence.
 #pragma once
 
 #include "pack/pack.h"
@@ -8,29 +8,17 @@
 #include "engine/engine.h"
 #include "show/config.h"
 
-#include <set>
 #include <string>
-#include <vector>
 
 namespace pack {
-
-// The entries and surfaces of one phase's Scene, as far as the readers need them (names, the
-// camera and its frame table); no geometry is kept.
-struct PhaseTable {
-    std::vector<SceneObject*> entries;  // owned; entry 0 is the camera
-    SceneObject* camera = nullptr;      // the Scene's camera field
-    std::set<std::string> surfaces;     // surface names already imported (the first one wins)
-    float pixelRatio = 640.0f / 480.0f;
-    int previewFirstFrame = 0;
-    int previewLastFrame = 0;
-    int unnamedEntries = 0;
-};
 
 struct Checking {
     CheckReport& report;
     SurfaceModel model;
     SceneFileModel sceneFiles = SceneFileModel::Design;  // <lightwave_scenes> ON: scenes as laid out
-    PhaseTable* phase = nullptr;
+    // The tables of the phase's Scene, filled by the engine's own table functions as the show's
+    // readers fill them (entries keep their names, numbers and frame tables, no geometry).
+    SceneTables* phase = nullptr;
     int sceneNesting = 0;
 };
 
@@ -41,11 +29,7 @@ void addFile(Checking& checking, const std::string& name, const std::string& sou
 // when neither exists. A path found only by letter case is a warning.
 std::string lookUp(Checking& checking, const std::string& path);
 
-// A new, empty phase table with its camera; releaseTable frees its entries.
-void startTable(PhaseTable& table);
-void releaseTable(PhaseTable& table);
-
-// Reads an object or scene file as Scene::loadFile does into the current phase table: the
+// Reads an object or scene file as Scene::loadFile does into the current phase's tables: the
 // entry of the last layer added, or null when the show's loadFile would fail.
 SceneObject* checkContentFile(Checking& checking, const std::string& written);
 
@@ -54,9 +38,6 @@ SceneObject* checkContentFile(Checking& checking, const std::string& written);
 // only its layer), and what the show does not draw as the scene says. The entry of the last layer
 // added, or null when the show's loadFile would fail.
 SceneObject* checkLaidOutScene(Checking& checking, const std::string& path, const std::string& opened);
-
-// Adds an entry to the current phase table, as Scene::addObject names it.
-SceneObject* addEntry(PhaseTable& table, const char* name);
 
 // The show's sequence of record reads: its one player, and the file that a record ending in
 // "<end>" left open for the next read.

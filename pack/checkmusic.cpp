@@ -54,7 +54,7 @@ void checkMainModule(Checking& checking, const ShowConfig& config)
     }
     if (!describe(checking, "main", path))
         addFinding(checking, Severity::Error, path,
-                   whyNot(path) + ": the show logs \"Probleme de jouer le module\" and phases 1 and 2 play no music");
+                   whyNot(path) + ": the show logs \"" + kUnplayableModuleText + "\" and phases 1 and 2 play no music");
 }
 
 void checkKeyModules(Checking& checking, const ShowConfig& config)

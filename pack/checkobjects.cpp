@@ -1,6 +1,7 @@
 // Object and scene files as Scene::loadFile reads them: the object reader's verdict, the entries
-// they add, each surface's texture image found as the engine finds it, and what the LightWave
-// surface mode does not draw.
+// they add (through the engine's own table functions), each surface's texture image found as the
+// engine finds it, and what the LightWave surface mode does not draw. What the show logs is quoted
+// from the engine's own texts.
 #include "pack/checking.h"
 
 #include "objreader/objreader.h"
@@ -8,9 +9,11 @@
 
 #include <SDL_image.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace pack {
 
@@ -59,8 +62,8 @@ void checkTexture(Checking& checking, const std::string& object, const std::stri
     if (!image) {
         addFinding(checking, Severity::Error, written,
                    "texture image of surface '" + std::string(surface.name ? surface.name : "") + "' in " + object +
-                       " not found or not readable: the show logs \"impossible de charger '" + written +
-                       "'\" and draws the surface without it");
+                       " not found or not readable: the show logs \"" + imageNotLoadedText(written) +
+                       "\" and draws the surface without it");
         return;
     }
     SDL_FreeSurface(image);
@@ -80,7 +83,7 @@ void checkSurface(Checking& checking, const std::string& object, const std::stri
                   const ModelSurface& surface, const Model& model)
 {
     // A surface name that the Scene already holds keeps the first one's texture.
-    if (!surface.name || !checking.phase->surfaces.insert(surface.name).second)
+    if (!addSceneSurface(*checking.phase, surface.name))
         return;
     if (checking.model == SurfaceModel::LightWave) {
         for (const std::string& line : undrawnFeatures(surface))
@@ -101,32 +104,32 @@ SceneObject* checkObject(Checking& checking, const std::string& path, const std:
     std::vector<std::uint8_t> bytes;
     std::uint32_t failId = 0;
     int failPos = 0;
-    TexCoordMode texCoords =
-        checking.model == SurfaceModel::LightWave ? TexCoordMode::LightWave : TexCoordMode::Classic;
     Model* model = readWholeFile(opened, kMostObjectBytes, bytes) == WholeFile::Read
-                       ? loadObjectFromMemory(bytes.data(), bytes.size(), &failId, &failPos, texCoords)
+                       ? loadObjectFromMemory(bytes.data(), bytes.size(), &failId, &failPos,
+                                              texCoordModeOf(checking.model))
                        : nullptr;
     if (!model) {
         addFinding(checking, Severity::Error, path,
                    "the object reader stops at failId " + fourCharacters(failId) + " failPos " +
-                       std::to_string(failPos) + ": the show logs \"Probleme de chargement, lwobj is not "
-                       "chargeable\" and shows nothing of it");
+                       std::to_string(failPos) + ": the show logs \"" + kObjectNotLoadableText +
+                       "\" and shows nothing of it");
         return nullptr;
     }
     if (!model->layers) {
         freeModel(model);
-        addFinding(checking, Severity::Error, path, "no layer: the show logs \"Probleme de chargement, lwobj Aucun Layer\"");
+        addFinding(checking, Severity::Error, path, std::string("no layer: the show logs \"") + kObjectWithoutLayerText + "\"");
         return nullptr;
     }
     for (const ModelSurface* surface = model->surfaces; surface; surface = surface->next)
         checkSurface(checking, path, opened, *surface, *model);
-    SceneObject* last = addEntry(*checking.phase, objectEntryName(path, *model->layers).c_str());
-    last->layerNumber = model->layers->index;
-    for (const ModelLayer* layer = model->layers->next; layer; layer = layer->next) {
-        last = addEntry(*checking.phase, layer->name);
-        last->layerNumber = layer->index;
-    }
+    SceneObject* last = addLayerEntry(*checking.phase, objectEntryName(path, *model->layers).c_str(), *model->layers);
+    for (const ModelLayer* layer = model->layers->next; layer && last; layer = layer->next)
+        last = addLayerEntry(*checking.phase, layer->name, *layer);
     freeModel(model);
+    if (!last)
+        addFinding(checking, Severity::Error, path,
+                   "the show's object table of " + std::to_string(kMaxSceneObjects) +
+                       " entries is full: the show stops with the box \"" + kObjectTableFullText + "\"");
     return last;
 }
 
@@ -138,8 +141,8 @@ bool loadFromSceneFile(void* context, const char* path)
 
 SceneObject* checkSceneFile(Checking& checking, const std::string& path, const std::string& opened)
 {
-    PhaseTable& table = *checking.phase;
-    SceneFileTarget target{&table.previewFirstFrame, &table.previewLastFrame, &table.camera, loadFromSceneFile,
+    SceneTables& tables = *checking.phase;
+    SceneFileTarget target{&tables.previewFirstFrame, &tables.previewLastFrame, &tables.camera, loadFromSceneFile,
                            &checking, nullptr};
     SceneFileResult result = readSceneFile(opened.c_str(), target);
     if (result == SceneFileResult::CannotOpen) {
@@ -149,11 +152,10 @@ SceneObject* checkSceneFile(Checking& checking, const std::string& path, const s
     if (result == SceneFileResult::FrameTableFailed) {
         addFinding(checking, Severity::Error, path,
                    "its preview range asks for more than " + std::to_string(kMaxSceneFrames) +
-                       " camera frames: the show stops with the box \"Probleme a la reallocation d'une table de "
-                       "positions\"");
+                       " camera frames: the show stops with the box \"" + kFrameTableFailedText + "\"");
         return nullptr;
     }
-    return table.entries.back();
+    return tables.objects[tables.objectCount - 1];
 }
 
 // Scene files load scene files: at most kMaxSceneFileNesting deep, whichever way they are read.
@@ -162,7 +164,7 @@ SceneObject* checkNestedScene(Checking& checking, const std::string& path, const
     if (checking.sceneNesting >= kMaxSceneFileNesting) {
         addFinding(checking, Severity::Error, path,
                    "scene files nest deeper than " + std::to_string(kMaxSceneFileNesting) +
-                       ": the show logs \"Scene imbriquee trop profondement, '" + path + "' ignoree\"");
+                       ": the show logs \"" + sceneTooDeepText(path) + "\"");
         return nullptr;
     }
     ++checking.sceneNesting;
@@ -174,48 +176,20 @@ SceneObject* checkNestedScene(Checking& checking, const std::string& path, const
 
 }  // namespace
 
-SceneObject* addEntry(PhaseTable& table, const char* name)
-{
-    auto* entry = static_cast<SceneObject*>(std::calloc(1, sizeof(SceneObject)));
-    if (!entry)
-        return nullptr;
-    // Unnamed layers get a name no animation file selects (the show numbers them across its run).
-    if (name)
-        std::snprintf(entry->name, sizeof entry->name, "%s", name);
-    else
-        std::snprintf(entry->name, sizeof entry->name, "Empty %i", table.unnamedEntries++);
-    entry->currentPose = &entry->pose;
-    table.entries.push_back(entry);
-    return entry;
-}
-
-void startTable(PhaseTable& table)
-{
-    table = PhaseTable();
-    table.camera = addEntry(table, "camera");
-}
-
-void releaseTable(PhaseTable& table)
-{
-    for (SceneObject* entry : table.entries)
-        freeSceneObject(entry);
-    table.entries.clear();
-    table.camera = nullptr;
-}
-
 SceneObject* checkContentFile(Checking& checking, const std::string& written)
 {
     std::string path = written;
     toForwardSlashes(path.data());
     ContentFile content = identifyContentFile(path);
     if (content.kind == ContentKind::Missing) {
-        addFinding(checking, Severity::Error, path, "not found: the show logs \" '" + path + "' Fichier Inexistant\"");
+        addFinding(checking, Severity::Error, path, "not found: the show logs \"" + missingFileText(path) + "\"");
         return nullptr;
     }
     lookUp(checking, path);
     if (content.kind == ContentKind::Unknown) {
         addFinding(checking, Severity::Error, path,
-                   "neither a LightWave object (FORM) nor a scene file (LWSC): the show logs \"Format inconnu\"");
+                   std::string("neither a LightWave object (FORM) nor a scene file (LWSC): the show logs \"") +
+                       kUnknownFormatText + "\"");
         return nullptr;
     }
     addFile(checking, path, content.opened);

@@ -11,10 +11,6 @@ namespace pack {
 
 namespace {
 
-constexpr char kFontPath[] = "IMAGES/Font.bmp";
-constexpr char kTextPagesPath[] = "IMAGES/text-zelvanore.txt";
-constexpr int kGlyphGrid = 16;  // the show's font has 16 x 16 cells
-
 std::string where(const TextPages& pages, int entry)
 {
     if (pages.linesPerPage <= 0)
@@ -50,8 +46,8 @@ void checkFont(Checking& checking)
     SDL_Surface* image = loadImageFile(kFontPath);
     if (!image) {
         addFinding(checking, Severity::Error, kFontPath,
-                   found.empty() ? "not found: the show logs \"Impossible de charger la Texture de la font\" and "
-                                   "the text pages show nothing"
+                   found.empty() ? std::string("not found: the show logs \"") + kFontNotLoadedText +
+                                       "\" and the text pages show nothing"
                                  : "not an image the show reads: the text pages show nothing");
         return;
     }
@@ -59,13 +55,14 @@ void checkFont(Checking& checking)
     checking.report.fontHeight = image->h;
     SDL_FreeSurface(image);
     addFile(checking, kFontPath, found);
-    if (checking.report.fontWidth != checking.report.fontHeight ||
-        checking.report.fontWidth % kGlyphGrid != 0)
+    // The show's font slot is also its number of cells per row and column.
+    const std::string cells = std::to_string(kFontSlot);
+    if (checking.report.fontWidth != checking.report.fontHeight || checking.report.fontWidth % kFontSlot != 0)
         addFinding(checking, Severity::Warning, kFontPath,
                    "the font is " + std::to_string(checking.report.fontWidth) + "x" +
-                       std::to_string(checking.report.fontHeight) +
-                       ": the show cuts it into 16 x 16 equal cells, so a square whose side is a multiple of 16 "
-                       "keeps every glyph whole");
+                       std::to_string(checking.report.fontHeight) + ": the show cuts it into " + cells + " x " +
+                       cells + " equal cells, so a square whose side is a multiple of " + cells +
+                       " keeps every glyph whole");
 }
 
 void checkTextPages(Checking& checking)
@@ -74,8 +71,7 @@ void checkTextPages(Checking& checking)
     FILE* file = found.empty() ? nullptr : std::fopen(found.c_str(), "r");
     if (!file) {
         addFinding(checking, Severity::Warning, kTextPagesPath,
-                   "not found: the show logs \"Fichier de textes introuvable: IMAGES/text-zelvanore.txt\" and "
-                   "the text phase shows no text");
+                   "not found: the show logs \"" + textPagesMissingText() + "\" and the text phase shows no text");
         return;
     }
     addFile(checking, kTextPagesPath, found);

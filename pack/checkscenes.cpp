@@ -15,36 +15,25 @@ namespace pack {
 
 namespace {
 
-// The show's own limit on a scene file read whole.
-constexpr std::size_t kMostSceneFileBytes = std::size_t(64) << 20;
-
 void noteScene(Checking& checking, const std::string& path, const std::string& text)
 {
     addFinding(checking, Severity::Warning, path, text);
 }
 
-// The entries the item added from slot first on, but the one of its layer, as the show keeps
-// them; false when the object has no such layer.
-bool keepLayer(PhaseTable& table, std::size_t first, int layer)
-{
-    SceneObject* keep =
-        keepSceneLayerEntry(table.entries.data() + first, static_cast<int>(table.entries.size() - first), layer);
-    table.entries.resize(first);
-    if (keep)
-        table.entries.push_back(keep);
-    return keep != nullptr;
-}
-
 void checkItem(Checking& checking, const std::string& path, const std::string& opened, const lws::Item& item)
 {
-    PhaseTable& table = *checking.phase;
-    const std::size_t first = table.entries.size();
-    if (!checkContentFile(checking, sceneObjectPath(item.name, opened))) {
-        noteScene(checking, path, lws::itemLabel(item) + " does not load: the item stands without it");
+    SceneTables& tables = *checking.phase;
+    const int first = tables.objectCount;
+    const std::string object = sceneObjectPath(item.name, opened);
+    if (!checkContentFile(checking, object)) {
+        noteScene(checking, path, itemNotLoadedText(lws::itemLabel(item)));
         return;
     }
-    if (item.layer > 0 && table.entries.size() > first && !keepLayer(table, first, item.layer))
-        noteScene(checking, path, lws::itemLabel(item) + ": the object has no such layer; the item stands without it");
+    // A scene file loaded as an item places its own items: no layer of it is kept alone.
+    if (identifyContentFile(object).kind == ContentKind::SceneFile)
+        return;
+    if (item.layer > 0 && tables.objectCount > first && !keepSceneLayerEntry(tables, first, item.layer))
+        noteScene(checking, path, itemLayerMissingText(lws::itemLabel(item)));
 }
 
 }  // namespace
@@ -52,8 +41,8 @@ void checkItem(Checking& checking, const std::string& path, const std::string& o
 SceneObject* checkLaidOutScene(Checking& checking, const std::string& path, const std::string& opened)
 {
     std::string text;
-    if (readWholeFile(opened, kMostSceneFileBytes, text) != WholeFile::Read) {
-        addFinding(checking, Severity::Error, path, "cannot be read whole (at most 64 MiB)");
+    if (readWholeFile(opened, kMaxSceneFileBytes, text) != WholeFile::Read) {
+        addFinding(checking, Severity::Error, path, sceneNotReadWholeText());
         return nullptr;
     }
     lws::LightWaveScene scene;
@@ -64,16 +53,26 @@ SceneObject* checkLaidOutScene(Checking& checking, const std::string& path, cons
     }
     for (const lws::SceneWarning& warning : scene.warnings)
         noteScene(checking, path, warning.text);
-    for (const lws::Item& item : scene.items)
-        if (item.kind == lws::ItemKind::Object)
+    // A full object table leaves the remaining object items out, as the show does.
+    int leftOut = 0;
+    for (const lws::Item& item : scene.items) {
+        if (item.kind != lws::ItemKind::Object)
+            continue;
+        if (checking.phase->objectCount >= kMaxSceneObjects)
+            ++leftOut;
+        else
             checkItem(checking, path, opened, item);
+    }
+    if (leftOut > 0)
+        noteScene(checking, path, itemsLeftOutText(leftOut));
     if (checking.model == SurfaceModel::LightWave) {
         double start = 0, end = 0;
         lws::sceneTimeSpan(scene, start, end);
         for (const std::string& line : lws::stagingNotes(scene, lws::shownLights(scene, start)))
             noteScene(checking, path, line);
     }
-    return checking.phase->entries.back();
+    const SceneTables& tables = *checking.phase;
+    return tables.objects[tables.objectCount - 1];
 }
 
 }  // namespace pack

@@ -19,7 +19,7 @@ void warnUnplayable(const char* path)
 {
     const std::string directory = currentDirectory();
     // Built to size: path and directory are each up to 1,023 characters or more.
-    std::string message = "Probleme de jouer le module :<";
+    std::string message = std::string(kUnplayableModuleText) + " :<";
     message += path ? path : "";
     message += "> a partir d chemin <";
     message += directory;

@@ -14,6 +14,9 @@ bool startMusic();
 // then nothing plays.
 bool playModule(const char* path);
 
+// How that warning starts: "Probleme de jouer le module :<PATH> a partir d chemin <DIRECTORY>".
+constexpr char kUnplayableModuleText[] = "Probleme de jouer le module";
+
 // Stops and frees the playing module and shuts the sound layer down. Does nothing when no
 // module plays.
 void stopMusic();

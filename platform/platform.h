@@ -15,6 +15,10 @@
 
 // ---- Video window ----
 
+// The size of the show's window (and of every frame it draws), in pixels.
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+
 // The surface of the last successful video mode, or null.
 extern SDL_Surface* screenSurface;
 
@@ -24,6 +28,9 @@ SDL_Surface* openVideo(int width, int height, int depth, int fullscreen, int ope
 
 // Releases screenSurface if there is one.
 void closeVideo();
+
+// Clears the GL window's colour and depth buffers (to the clear colour last set) for a new frame.
+void clearFrame();
 
 // The finished frame in the GL window's back buffer, width x height RGB: read into bottomUp as the GL
 // gives it (bottom row first), then into rgb with the top row first. Each takes width * height * 3 bytes.

@@ -1,4 +1,5 @@
-// The SDL display surface with its OpenGL context: opened once by the show, released at the end.
+// The SDL display surface with its OpenGL context: opened once by the show, released at the end;
+// the clearing and the read-back of its frames.
 #include "platform/platform.h"
 
 #include <GL/gl.h>
@@ -93,6 +94,11 @@ void closeVideo()
         SDL_FreeSurface(screenSurface);
         screenSurface = nullptr;
     }
+}
+
+void clearFrame()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void readBackBuffer(int width, int height, uint8_t* bottomUp, uint8_t* rgb)

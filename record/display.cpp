@@ -2,7 +2,7 @@
 // there (no window on the user's screen, no display needed), SDL's ordinary driver otherwise.
 #include "record/record.h"
 
-#include <SDL.h>
+#include "platform/sdl.h"
 
 #include <cstdlib>
 
@@ -16,7 +16,7 @@ bool offscreenGivesOpenGl()
 {
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         return false;
-    if (SDL_SetVideoMode(kRecordWidth, kRecordHeight, 0, SDL_OPENGL | SDL_DOUBLEBUF))
+    if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 0, SDL_OPENGL | SDL_DOUBLEBUF))
         return true;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;

@@ -5,8 +5,7 @@
 #include "record/record.h"
 
 #include "platform/platform.h"
-
-#include <SDL.h>
+#include "platform/sdl.h"
 
 #include <climits>
 #include <cstring>
@@ -44,7 +43,7 @@ void beginRecordedFrame(void*, int) {}
 // The back buffer as the frame leaves it, top row first.
 void readFrame(Recording& recording)
 {
-    readBackBuffer(kRecordWidth, kRecordHeight, recording.readBack.data(), recording.pixels.data());
+    readBackBuffer(kWindowWidth, kWindowHeight, recording.readBack.data(), recording.pixels.data());
 }
 
 void presentRecordedFrame(void* context)

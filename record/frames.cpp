@@ -67,8 +67,8 @@ bool writePng(const std::string& path, const uint8_t* rgb)
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    image.width = kRecordWidth;
-    image.height = kRecordHeight;
+    image.width = kWindowWidth;
+    image.height = kWindowHeight;
     image.format = PNG_FORMAT_RGB;
     image.flags = PNG_IMAGE_FLAG_FAST;
     const bool written = png_image_write_to_stdio(&image, file, 0, rgb, 0, nullptr) != 0;

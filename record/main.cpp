@@ -5,8 +5,7 @@
 #include "tools/commandline/commandline.h"
 
 #include "platform/platform.h"
-
-#include <SDL.h>
+#include "platform/sdl.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -50,7 +50,7 @@ bool reservePart(const std::string& path, const std::string& partPath, std::stri
 
 std::vector<std::string> encodeArguments(const std::string& videoPath)
 {
-    const std::string size = std::to_string(kRecordWidth) + "x" + std::to_string(kRecordHeight);
+    const std::string size = std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight);
     return {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
             "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size,
             "-framerate", std::to_string(kRecordFrameRate), "-i", "pipe:" + std::to_string(kVideoChildFd),

@@ -1,7 +1,7 @@
 // The recorder's command line: options, the scripted key list and the usage text.
 #include "record/record.h"
 
-#include <SDL.h>
+#include "platform/sdl.h"
 
 #include <algorithm>
 #include <cmath>

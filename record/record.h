@@ -20,9 +20,7 @@ constexpr char kRecorderName[] = "zelvanore-record";
 constexpr int kRecordFrameRate = 60;
 constexpr int kRecordSampleRate = 44100;
 constexpr int kRecordSamplesPerFrame = kRecordSampleRate / kRecordFrameRate;  // 735 stereo frames
-constexpr int kRecordWidth = 640;
-constexpr int kRecordHeight = 480;
-constexpr size_t kRecordFrameBytes = size_t(kRecordWidth) * kRecordHeight * 3;
+constexpr size_t kRecordFrameBytes = size_t(kWindowWidth) * kWindowHeight * 3;
 // Without --seconds the recording takes phases 1 and 2 and this much of phase 3.
 constexpr long kDefaultTextFrames = 60L * kRecordFrameRate;
 

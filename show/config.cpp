@@ -106,11 +106,8 @@ bool readConfigStream(FILE* file, ShowConfig* config, ConfigNotes* notes)
     int moduleCount = 0;
     char word[kShowPathSize];
     while (readWord(file, word, sizeof word)) {
-        if (std::strcmp(word, "<end>") == 0) {
-            if (notes)
-                notes->endTag = true;
+        if (std::strcmp(word, "<end>") == 0)
             break;
-        }
         if (char* field = pathFieldOf(config, word)) {
             copyValue(field, readDelimited(file, "'"), word, notes);
         } else if (std::strcmp(word, "<module_file>") == 0) {
@@ -140,7 +137,7 @@ void readShowConfig(ShowConfig* config)
     const bool valid = readConfigStream(file, config);
     std::fclose(file);
     if (!valid)
-        fatalError("Le fichier de configuration n'est pas un fichier de type Configuration pour ce VorarUraz!!");
+        fatalError(kNotAConfigurationText);
 }
 
 const char* moduleForKey(const ShowConfig& config, int index)

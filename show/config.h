@@ -35,7 +35,6 @@ struct ConfigNotes {
     std::vector<std::string> unknownTags;  // words in angle brackets that are no tag of the file
     std::vector<std::string> cutValues;    // the tags whose value was cut to 127 characters
     int droppedModules = 0;                // <module_file> tags after the twelfth
-    bool endTag = false;                   // the reading stopped at "<end>"
 };
 
 // Reads a configuration from an open stream into config, whose fields all start empty.
@@ -44,8 +43,10 @@ struct ConfigNotes {
 bool readConfigStream(FILE* file, ShowConfig* config, ConfigNotes* notes = nullptr);
 
 // Reads kConfigPath, or applies the built-in values when it cannot be opened. A file without
-// the opening tag ends the program through fatalError.
+// the opening tag ends the program through fatalError with kNotAConfigurationText.
 void readShowConfig(ShowConfig* config);
+constexpr char kNotAConfigurationText[] =
+    "Le fichier de configuration n'est pas un fichier de type Configuration pour ce VorarUraz!!";
 
 // The module that function key F(index + 1) chooses, or null when its entry is "NONE" or
 // the index is not a function key's.

@@ -6,14 +6,10 @@
 #include "engine/engine.h"
 #include "platform/platform.h"
 
-#include <SDL_opengl.h>
-
 #include <new>
 
 namespace {
 
-constexpr char kFontPath[] = "IMAGES/Font.bmp";
-constexpr int kFontSlot = 16;
 constexpr float kFontAdvance = 9.0f;
 
 enum class LoopForm { Plain, Text };
@@ -33,11 +29,10 @@ struct ShowState {
 // exhausted engine table.
 Scene* createScene(const ShowConfig& config)
 {
-    SurfaceModel model = config.lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design;
-    SceneFileModel files = config.lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design;
-    Scene* scene = new (std::nothrow) Scene(model, files);
+    Scene* scene = new (std::nothrow)
+        Scene(surfaceModelFor(config.lightwaveSurfaces), sceneFileModelFor(config.lightwaveScenes));
     if (!scene)
-        fatalError("Saturation d'allocation d'objets");
+        fatalError(kObjectTableFullText);
     return scene;
 }
 
@@ -99,7 +94,7 @@ void runFrameLoop(ShowState& show, ShowPhase phase, LoopForm form)
     bool phaseFinished = false;
     while (!phaseFinished) {
         driver.beginFrame(driver.context, show.player->animSpeed);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clearFrame();
         if (!show.player->advance())
             phaseFinished = true;
         show.scene->render();
@@ -163,7 +158,7 @@ int runShowWith(const ShowDriver& driver)
     show.player = &player;
     show.driver = &driver;
     readShowConfig(&show.config);
-    openVideo(640, 480, 0, show.config.fullscreen, true);
+    openVideo(kWindowWidth, kWindowHeight, 0, show.config.fullscreen, true);
     driver.startMusic(driver.context);
 
     runCityPhase(show);

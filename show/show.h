@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 // ---- Text pages ----
@@ -42,8 +43,12 @@ struct CutTextLine {
 // when given, receives the texts that were cut.
 void readTextPagesStream(FILE* file, TextPages* pages, std::vector<CutTextLine>* cutLines = nullptr);
 
-// Reads "IMAGES/text-zelvanore.txt". A missing file leaves no pages and logs a warning.
+// The text pages' file, relative to the show folder.
+constexpr char kTextPagesPath[] = "IMAGES/text-zelvanore.txt";
+
+// Reads kTextPagesPath. A missing file leaves no pages and logs the warning textPagesMissingText.
 void readTextPages(TextPages* pages);
+std::string textPagesMissingText();
 
 // Frees every stored line and the table; pages is empty afterwards.
 void releaseTextPages(TextPages* pages);
@@ -77,6 +82,11 @@ struct FramePacer {
 void waitForNextFrame(FramePacer* pacer, int animSpeed);
 
 // ---- Show sequence ----
+
+// The bitmap font the text phase draws with, and the slot the show loads it into, which is also
+// its number of cells per row and per column.
+constexpr char kFontPath[] = "IMAGES/Font.bmp";
+constexpr int kFontSlot = 16;
 
 // The phases, in the order the sequence runs them.
 enum ShowPhase { kCityPhase = 1, kInterfacePhase = 2, kTextPhase = 3 };

@@ -10,11 +10,9 @@
 
 namespace {
 
-constexpr char kTextPagesPath[] = "IMAGES/text-zelvanore.txt";
-
 // Scroller bounds and the hold times of its two turns, in frames.
 constexpr int kLeftBound = 320;
-constexpr int kRightBound = 640;
+constexpr int kRightBound = kWindowWidth;  // the window's right edge
 constexpr int kLeftTurnFrames = 321;
 constexpr int kRightTurnFrames = 800;
 constexpr int kScrollStep = 2;
@@ -83,11 +81,16 @@ void readTextPages(TextPages* pages)
     FILE* file = openFound(kTextPagesPath, "r");
     if (!file) {
         pages->pageCount = pages->linesPerPage = pages->lineCount = 0;
-        warning("Fichier de textes introuvable: IMAGES/text-zelvanore.txt");
+        warning(textPagesMissingText().c_str());
         return;
     }
     readTextPagesStream(file, pages);
     std::fclose(file);
+}
+
+std::string textPagesMissingText()
+{
+    return std::string("Fichier de textes introuvable: ") + kTextPagesPath;
 }
 
 void releaseTextPages(TextPages* pages)

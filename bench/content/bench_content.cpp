@@ -8,9 +8,8 @@
 #include "engine/engine.h"
 #include "objreader/objreader.h"
 #include "platform/platform.h"
+#include "platform/sdl.h"
 #include "tools/lwowriter/lwowriter.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -159,7 +158,7 @@ void writeSkinImage()
 
 void phaseLoad(bool lightwave)
 {
-    Scene* scene = new Scene(lightwave ? SurfaceModel::LightWave : SurfaceModel::Design);
+    Scene* scene = new Scene(surfaceModelFor(lightwave));
     scene->loadFile("grid.lwo");
     scene->buildDisplayLists();
     delete scene;
@@ -209,7 +208,7 @@ int main(int argc, char** argv)
     char folder[] = "/tmp/bench-content-XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0)
         return 1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(640, 480, 0, SDL_OPENGL)) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(kWindowWidth, kWindowHeight, 0, SDL_OPENGL)) {
         std::fprintf(stderr, "bench_content: no GL window: %s\n", SDL_GetError());
         return 1;
     }

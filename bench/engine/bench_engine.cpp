@@ -3,10 +3,9 @@
 // Reports the list build time, frames per second, and the share of frame time spent in our
 // own code outside GL. Usage: bench_engine [triangles] [frames]
 #include "engine/engine.h"
+#include "engine/gl.h"
 #include "platform/platform.h"
-
-#include <GL/glu.h>
-#include <SDL.h>
+#include "platform/sdl.h"
 
 #include <chrono>
 #include <cstdio>
@@ -112,7 +111,7 @@ int main(int argc, char** argv)
         return 2;
     // The show's own window (and the show's memory settings for the GL driver); without a
     // display it ends through the show's "Ouverture Ecran Impossible".
-    openVideo(640, 480, 0, 0, 1);
+    openVideo(kWindowWidth, kWindowHeight, 0, 0, 1);
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     // Eight entries, as a show object of several layers would give.

@@ -13,7 +13,8 @@
 #include "platform/platform.h"
 #include "tools/lwowriter/lwowriter.h"
 
-#include <SDL.h>
+#include "platform/sdl.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -272,7 +273,7 @@ int main(int argc, char** argv)
     char folder[] = "/tmp/bench-lightwave-XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0)
         return 1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(640, 480, 0, SDL_OPENGL)) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(kWindowWidth, kWindowHeight, 0, SDL_OPENGL)) {
         std::fprintf(stderr, "bench_lightwave: no GL window: %s\n", SDL_GetError());
         return 1;
     }

@@ -5,11 +5,11 @@
 // Usage (under Xvfb when there is no display): bench_phases [text-phase-frames]
 #include "bench/phases/ownsamples.h"
 #include "demo/makedemo.h"
+#include "engine/gl.h"
 #include "platform/platform.h"
+#include "platform/sdl.h"
 #include "show/show.h"
 
-#include <GL/gl.h>
-#include <SDL.h>
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>

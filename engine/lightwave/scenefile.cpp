@@ -13,23 +13,9 @@
 
 namespace {
 
-// Larger scene files are refused: a scene of 65,536 items with long envelopes fits many times.
-constexpr std::size_t kMostSceneFileBytes = std::size_t(64) << 20;
-
 void note(const std::string& path, const std::string& text)
 {
     Scene::logError(("scene '" + path + "': " + text).c_str());
-}
-
-// The entries from slot first on keep only the one of the item's layer, in slot first.
-SceneObject* keepOnlyLayer(Scene& scene, int first, int layer)
-{
-    SceneObject* keep = keepSceneLayerEntry(&scene.objects[first], scene.objectCount - first, layer);
-    for (int i = first; i < scene.objectCount; ++i)
-        scene.objects[i] = nullptr;
-    scene.objects[first] = keep;
-    scene.objectCount = keep ? first + 1 : first;
-    return keep;
 }
 
 // Loads one object item into entries of its own; none when it does not load.
@@ -40,16 +26,16 @@ void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& p
     const int first = scene.objectCount;
     const std::size_t scenesBefore = data.scenes.size();
     if (!scene.loadFile(sceneObjectPath(item.name, file).c_str())) {
-        note(path, lws::itemLabel(item) + " did not load; the item stands without it");
+        note(path, itemNotLoadedText(lws::itemLabel(item)));
         return;
     }
     // A scene file loaded as an object places its own items.
     if (data.scenes.size() != scenesBefore || scene.objectCount == first)
         return;
     if (item.layer > 0) {
-        SceneObject* keep = keepOnlyLayer(scene, first, item.layer);
+        SceneObject* keep = keepSceneLayerEntry(scene, first, item.layer);
         if (!keep) {
-            note(path, lws::itemLabel(item) + ": the object has no such layer; the item stands without it");
+            note(path, itemLayerMissingText(lws::itemLabel(item)));
             return;
         }
         std::snprintf(keep->sourcePath, sizeof keep->sourcePath, "%s", item.name.c_str());
@@ -91,8 +77,8 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
 {
     Scene::logInfo("Chargement d'une scene en cours");
     std::string text;
-    if (readWholeFile(file, kMostSceneFileBytes, text) != WholeFile::Read) {
-        note(path, "cannot be read whole (at most " + std::to_string(kMostSceneFileBytes >> 20) + " MiB)");
+    if (readWholeFile(file, kMaxSceneFileBytes, text) != WholeFile::Read) {
+        note(path, sceneNotReadWholeText());
         return false;
     }
     SceneFileData* data = playedScenes(scene);
@@ -120,7 +106,7 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
             loadItem(scene, played, i, path, file);
     }
     if (leftOut > 0)
-        note(path, "the object table is full: " + std::to_string(leftOut) + " object items are left out");
+        note(path, itemsLeftOutText(leftOut));
     stageWorld(scene, played);
     for (const std::string& line : lws::stagingNotes(played.scene, played.lights))
         note(path, line);

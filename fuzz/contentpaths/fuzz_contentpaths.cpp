@@ -2,8 +2,7 @@
 // object's path (the input split at its first zero byte), looked up in a small content
 // folder of its own by letter case and at the candidate places.
 #include "engine/internal.h"
-
-#include <SDL.h>
+#include "platform/sdl.h"
 
 #include <cstdint>
 #include <cstdio>

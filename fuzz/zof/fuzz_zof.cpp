@@ -1,8 +1,7 @@
 // libFuzzer target for the .zof reader: every input is read as an animation file into one
 // long-lived Scene (a GL window under Xvfb), record after record.
 #include "animation/animation.h"
-
-#include <SDL.h>
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -36,7 +35,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(640, 480, 0, SDL_OPENGL)) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(kWindowWidth, kWindowHeight, 0, SDL_OPENGL)) {
         std::printf("fuzz_zof needs a display: %s\n", SDL_GetError());
         std::exit(1);
     }

@@ -1,4 +1,4 @@
-// The display-list layer (see displaylistlayer.h): lists recorded as calls and triangle arrays,
+// The display-list layer (see listlayer.h): lists recorded as calls and triangle arrays,
 // replayed through the GL's vertex arrays.
 #define ZELVA_LIST_LAYER_BY_OWN_NAMES
 #include "platform/webgl/listlayer.h"

@@ -343,7 +343,7 @@ TEST_F(LightWaveScenes, LoadObjectLayerKeepsOnlyItsLayerAboutThatLayersPivot)
 }
 
 // Lit squares facing the camera at z = 0, small enough that the GL's lighting at their
-// corners is the lighting at their middles: at x = 0 and at each of probeXs.
+// corners is the lighting at their middles: at x = 0 and at each of kProbeXs.
 const std::vector<double> kProbeXs = {1.5, 5.0 * std::tan(15 * kPi / 180), 5.0 * std::tan(22 * kPi / 180)};
 
 class SceneLights : public LightWaveScenes {

@@ -1,6 +1,7 @@
 // The check of a show folder: the demo has no finding and names every file the show reads; a
 // maker folder broken one way at a time, and in all those ways at once, gives exactly the expected
 // findings, in the order the show meets them; the JSON report says the same as the text.
+#include "engine/engine.h"
 #include "pack/pack.h"
 #include "tests/objreader/json_value.h"
 #include "tests/pack/makerfolder.h"
@@ -207,6 +208,24 @@ TEST_F(Check, AConfigurationWithoutItsTagStopsTheCheckAsItStopsTheShow)
     removeFile(folder, "Musics/main.xm");
     expectFindings(pack::checkShowFolder(folder),
                    {{Severity::Error, kConfig, "no <Zelvanore_config_file> tag: the show stops"}}, "no tag");
+}
+
+// The engine's own object table: an object of as many layers as the table has entries does not fit
+// beside the camera, and the show stops with its box.
+TEST_F(Check, AnObjectThatOverflowsTheObjectTableStopsTheShow)
+{
+    lwo::Object object;
+    for (int i = 0; i < kMaxSceneObjects; ++i) {
+        lwo::Layer layer;
+        layer.index = static_cast<uint16_t>(i);
+        object.layers.push_back(layer);
+    }
+    lwo::writeFile(folder + "/IMAGES/ville-zelvanore.lwo", lwo::writeLwo2(object));
+    expectFindings(pack::checkShowFolder(folder),
+                   {{Severity::Error, "IMAGES/ville-zelvanore.lwo",
+                     "object table of 1024 entries is full: the show stops with the box \"Saturation d'allocation "
+                     "d'objets\""}},
+                   "full table");
 }
 
 TEST_F(Check, ARecordEndingWithEndMakesTheNextPhaseReadOnInItsFile)

@@ -4,6 +4,8 @@
 #include "tools/commandline/commandline.h"
 #include "tools/zofcam/zofcam.h"
 
+#include "platform/platform.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -2,6 +2,8 @@
 // centre, from a distance at which the whole box stays in the show's view.
 #include "tools/zofcam/zofcam.h"
 
+#include "engine/engine.h"
+
 #include <cmath>
 #include <cstdio>
 

@@ -4,8 +4,7 @@
 
 #include "animation/animation.h"
 #include "engine/engine.h"
-
-#include <GL/gl.h>
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <memory>
@@ -32,9 +31,8 @@ bool renderPreview(const std::string& objectPath, const std::string& zofPath, bo
     if (!openToolWindow(error))
         return false;
     // The surface and scene-file models are chosen when the Scene is made, as the show does.
-    std::unique_ptr<Scene> scene(new (std::nothrow) Scene(
-        lightwaveSurfaces ? SurfaceModel::LightWave : SurfaceModel::Design,
-        lightwaveScenes ? SceneFileModel::LightWave : SceneFileModel::Design));
+    std::unique_ptr<Scene> scene(
+        new (std::nothrow) Scene(surfaceModelFor(lightwaveSurfaces), sceneFileModelFor(lightwaveScenes)));
     if (!scene) {
         error = "out of memory for the preview";
         return false;
@@ -51,10 +49,9 @@ bool renderPreview(const std::string& objectPath, const std::string& zofPath, bo
     }
     // One frame of the show: clear (to black, or to a LightWave scene's backdrop, as the Scene
     // set it), apply key 0, render.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearFrame();
     player.advance();
     scene->render();
-    glFinish();
     frame.rgb = backBufferRows();
     frame.objectsDrawn = 0;
     for (int i = 0; i < scene->objectCount; ++i)

@@ -15,7 +15,6 @@ ShowFolderSurfaces showFolderSurfaces()
     FILE* file = openFound(kConfigPath, "r");
     if (!file)
         return folder;
-    folder.showFolder = true;
     ShowConfig config;
     if (readConfigStream(file, &config)) {
         folder.lightwaveSurfaces = config.lightwaveSurfaces;

@@ -15,12 +15,6 @@ namespace zofcam {
 constexpr int kFramesPerSecond = 60;
 // Longest key table the show's animation reader accepts.
 constexpr int kMaxFrames = 1 << 20;
-// The renderer's fixed projection.
-constexpr double kViewHeightDegrees = 45.0;
-constexpr double kNearPlane = 0.1;
-constexpr double kFarPlane = 1024.0;
-constexpr int kWindowWidth = 640;
-constexpr int kWindowHeight = 480;
 
 struct Vec3 {
     double x = 0, y = 0, z = 0;
@@ -177,8 +171,7 @@ std::string emptyPreviewReason(const PreviewFrame& frame, const std::string& obj
 
 // What the show folder of the working directory asks of the preview.
 struct ShowFolderSurfaces {
-    bool showFolder = false;         // IMAGES/config-zelvanore.txt is there
-    bool lightwaveSurfaces = false;  // and says <lightwave_surfaces> ON
+    bool lightwaveSurfaces = false;  // IMAGES/config-zelvanore.txt is there and says <lightwave_surfaces> ON
     bool lightwaveScenes = false;    // and says <lightwave_scenes> ON
     std::string warning;             // the configuration cannot be read as the show's
 };
