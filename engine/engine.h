@@ -261,9 +261,7 @@ std::string missingFileText(const std::string& path);     // " 'PATH' Fichier In
 std::string imageNotLoadedText(const std::string& file);  // "impossible de charger 'FILE'"
 std::string sceneTooDeepText(const std::string& path);    // "Scene imbriquee trop profondement, 'PATH' ignoree"
 
-// A LightWave scene file played as laid out: larger files are refused (a scene of 65,536 items
-// with long envelopes fits many times), and what the show logs of it after "scene 'PATH': ".
-constexpr std::size_t kMaxSceneFileBytes = std::size_t(64) << 20;
+// What the show logs of a LightWave scene file played as laid out, after "scene 'PATH': ".
 std::string sceneNotReadWholeText();
 std::string itemNotLoadedText(const std::string& item);     // item: the scene library's itemLabel
 std::string itemLayerMissingText(const std::string& item);  // a LoadObjectLayer item's object lacks it

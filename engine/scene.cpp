@@ -2,6 +2,7 @@
 // and surface tables (SceneTables), the pose operations, the engine's messages and their texts.
 #include "engine/internal.h"
 
+#include "lightwavescene/lightwavescene.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -304,7 +305,7 @@ std::string sceneTooDeepText(const std::string& path)
 
 std::string sceneNotReadWholeText()
 {
-    return "cannot be read whole (at most " + std::to_string(kMaxSceneFileBytes >> 20) + " MiB)";
+    return "cannot be read whole (at most " + std::to_string(lws::kMostSceneFileBytes >> 20) + " MiB)";
 }
 
 std::string itemNotLoadedText(const std::string& item)

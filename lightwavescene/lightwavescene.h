@@ -8,6 +8,7 @@
 // left-handed frame (+X right, +Y up, +Z forward).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,10 @@ struct LightWaveScene {
 
 // Most items a scene keeps; the rest are named in one warning and left out.
 constexpr int kMostItems = 1 << 16;
+
+// Scene files are text read whole; a larger file is refused by everything that reads one (a
+// scene of kMostItems items with long envelopes fits many times).
+constexpr std::size_t kMostSceneFileBytes = std::size_t(64) << 20;
 
 // Reads a scene file's text. False with a one-line message ("line N: ...") only when the text
 // is no scene file or its frame rate or range lines do not read; everything else that is wrong

@@ -41,7 +41,7 @@ void checkItem(Checking& checking, const std::string& path, const std::string& o
 SceneObject* checkLaidOutScene(Checking& checking, const std::string& path, const std::string& opened)
 {
     std::string text;
-    if (readWholeFile(opened, kMaxSceneFileBytes, text) != WholeFile::Read) {
+    if (readWholeFile(opened, lws::kMostSceneFileBytes, text) != WholeFile::Read) {
         addFinding(checking, Severity::Error, path, sceneNotReadWholeText());
         return nullptr;
     }

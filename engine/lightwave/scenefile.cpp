@@ -77,7 +77,7 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
 {
     Scene::logInfo("Chargement d'une scene en cours");
     std::string text;
-    if (readWholeFile(file, kMaxSceneFileBytes, text) != WholeFile::Read) {
+    if (readWholeFile(file, lws::kMostSceneFileBytes, text) != WholeFile::Read) {
         note(path, sceneNotReadWholeText());
         return false;
     }

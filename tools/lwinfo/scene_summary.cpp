@@ -2,13 +2,12 @@
 // scene's first and last time.
 #include "tools/lwinfo/lwinfo.h"
 
+#include "platform/platform.h"
+
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-// Scene files are text; anything larger than this is no scene worth reading whole.
-constexpr long kMostSceneBytes = 64L << 20;
 
 std::vector<WorldPose> posesAt(const lws::LightWaveScene& scene, double t)
 {
@@ -66,22 +65,21 @@ bool isSceneFile(const char* path)
 
 bool readSceneFile(const char* path, lws::LightWaveScene& scene, std::string& error)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) {
+    std::string text;
+    switch (readWholeFile(path, lws::kMostSceneFileBytes, text)) {
+    case WholeFile::Read:
+        return lws::readLightWaveScene(text, scene, error);
+    case WholeFile::CannotOpen:
         error = "cannot open it";
         return false;
-    }
-    std::string text;
-    char buffer[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= kMostSceneBytes)
-        text.append(buffer, n);
-    std::fclose(file);
-    if (text.size() > kMostSceneBytes) {
-        error = "it is larger than " + std::to_string(kMostSceneBytes >> 20) + " MiB";
+    case WholeFile::TooLarge:
+        error = "it is larger than " + std::to_string(lws::kMostSceneFileBytes >> 20) + " MiB";
         return false;
+    case WholeFile::CannotRead:
+        break;
     }
-    return lws::readLightWaveScene(text, scene, error);
+    error = "cannot read it";
+    return false;
 }
 
 SceneSummary summariseScene(const lws::LightWaveScene& scene)

@@ -14,7 +14,8 @@ namespace {
 
 using namespace zofcam;
 
-constexpr std::size_t kMaxInputBytes = 64u << 20;
+// Points files are text too, read within the limit of a scene file.
+constexpr std::size_t kMaxInputBytes = lws::kMostSceneFileBytes;
 
 constexpr const char* kUsage =
     "usage: zofcam orbit OBJECT OUT.zof [--seconds S] [--elevation DEG] [--distance D] [PREVIEW]\n"

@@ -3,6 +3,7 @@
 // parts, one file each; failures are results with a message, never exceptions.
 #pragma once
 
+#include "animation/animation.h"
 #include "lightwavescene/lightwavescene.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace zofcam {
 // The show plays one key per frame at this rate.
 constexpr int kFramesPerSecond = 60;
 // Longest key table the show's animation reader accepts.
-constexpr int kMaxFrames = 1 << 20;
+constexpr int kMaxFrames = kMaxMotionKeys;
 
 struct Vec3 {
     double x = 0, y = 0, z = 0;
