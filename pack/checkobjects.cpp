@@ -125,6 +125,8 @@ SceneObject* checkObject(Checking& checking, const std::string& path, const std:
         addFinding(checking, Severity::Error, path, "no layer: the show logs \"Probleme de chargement, lwobj Aucun Layer\"");
         return nullptr;
     }
+    for (const ModelWarning* warning = model->warnings; warning; warning = warning->next)
+        addFinding(checking, Severity::Warning, path, warning->text);
     for (const ModelSurface* surface = model->surfaces; surface; surface = surface->next)
         checkSurface(checking, path, opened, *surface, *model);
     SceneObject* last = addEntry(*checking.phase, objectEntryName(path, *model->layers).c_str());
