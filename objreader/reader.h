@@ -117,9 +117,9 @@ constexpr uint32_t kBlankId = 0x20202020u;
 
 // Reads the children of an LWO3 form (ID, U4 size, data, pad) from the stream position up to
 // end, calling handle(ByteStream& child, uint32_t id, int size, bool form) for each with the
-// read counter at 0 and a stream that ends with the child. A FORM child is handed by its type,
-// its stream starting after the type (form true). Fails as readSubChunks does, and on a FORM
-// too short to hold its type.
+// read counter at 0 and a stream that ends with the child (a data child's even size, a form's
+// declared size). A FORM child is handed by its type, its stream starting after the type (form
+// true). Fails as readSubChunks does, and on a FORM too short to hold its type.
 template <class Handler>
 bool readFormChildren(ByteStream& file, size_t end, Handler&& handle)
 {
@@ -130,17 +130,20 @@ bool readFormChildren(ByteStream& file, size_t end, Handler&& handle)
             return false;
         setReadCount(0);
         uint32_t id = readU4(file);
-        uint64_t size = evenSize(readU4(file));
+        uint64_t declared = readU4(file);
+        uint64_t size = evenSize(declared);
         if (readCount() < 0 || size > end - file.pos)
             return false;
         size_t childEnd = file.pos + size_t(size);
         bool form = id == modelId("FORM");
         if (form) {
-            if (size < 4)
+            if (declared < 4)
                 return false;
             id = readU4(file);
         }
-        ByteStream child = {file.data, childEnd, file.pos};
+        // A form's children end within its declared size: an odd size leaves the last child
+        // without room for its pad.
+        ByteStream child = {file.data, form ? childEnd - size_t(size - declared) : childEnd, file.pos};
         setReadCount(0);
         bool ok = handle(child, id, int(childEnd - child.pos), form) && readCount() >= 0;
         file.pos = ok ? childEnd : child.pos;
