@@ -1,4 +1,5 @@
-// Texture layers: one IMAP, PROC or GRAD block of a surface, with its header and mapping.
+// Texture layers: one IMAP, PROC or GRAD block of a surface, with its header and mapping, and
+// the fields of their sub-chunks, which LWO3 blocks read too.
 #include "objreader/reader.h"
 
 namespace {
