@@ -93,9 +93,11 @@ ModelSurface* readLwo3Surface(ByteStream& form, ModelBuild* build)
     bool graph = false;
     bool ok = readFormChildren(form, form.size, [&](ByteStream& child, uint32_t id, int size, bool isForm) {
         if (!isForm && id == kBlankId) {
+            // The source name (often empty) may be left out.
             if (!named) {
                 surface->name = readS0(child);
-                surface->sourceName = readS0(child);
+                if (child.pos < child.size)
+                    surface->sourceName = readS0(child);
             }
             named = true;
             return true;

@@ -288,19 +288,21 @@ TEST(Lwo3, WiresBeyondTheMaterialAreNamedANodeShader)
     EXPECT_EQ(model->surfaces->color[1], 0.50196f);
 }
 
+// Also without the source name after its own.
 TEST(Lwo3, ASurfaceWithoutNodeGraphKeepsTheDefaults)
 {
     Object object = everyAttributeObject();
     std::vector<Chunk> chunks = lwo3Chunks(object);
     Bytes names;
     putS0(names, "Paint");
-    putS0(names, "");
     chunks.back() = formChunk(makeId("SURF"), {blankChunk(names), lwo3Child(smoothingSub(0.5f))});
     ModelPtr model = readBytes(formBytes(makeId("LWO3"), chunks));
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(warnings(*model), std::vector<std::string>{kNoMaterial});
     EXPECT_EQ(model->surfaces->smoothingAngle, 0.5f);
     EXPECT_EQ(model->surfaces->color[0], 0.78431f);
+    EXPECT_STREQ(model->surfaces->name, "Paint");
+    EXPECT_EQ(model->surfaces->sourceName, nullptr);
 }
 
 // A form holding a child of odd size whose pad byte the form does not hold.
