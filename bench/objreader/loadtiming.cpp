@@ -45,7 +45,9 @@ bool timeLoadsInTurn(const std::vector<std::string>& paths, int runs, std::vecto
     result->assign(paths.size(), LoadTimes());
     bool ok = true;
     for (int run = 0; run < runs && ok; ++run) {
-        for (size_t i = 0; i < paths.size() && ok; ++i) {
+        // Every other run in the opposite order, so that neither file always follows the other.
+        for (size_t k = 0; k < paths.size() && ok; ++k) {
+            size_t i = run % 2 ? paths.size() - 1 - k : k;
             double start = nowMs(), cpuStart = selfCpuMs();
             Model* model = loadObject(paths[i].c_str(), nullptr, nullptr);
             if (model) (*result)[i].polygons = model->layers->polygons.count;

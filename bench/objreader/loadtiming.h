@@ -21,6 +21,7 @@ struct LoadTimes {
 
 // Loads path `runs` times while the loader's console text goes to /dev/null; false when a load fails.
 bool timeLoads(const std::string& path, int runs, LoadTimes* times);
-// The same for several files, loaded in turn within each run, so that what the machine does
-// meanwhile weighs on all of them alike; times[i] is paths[i]'s.
+// The same for several files, loaded in turn within each run (every other run in the opposite
+// order), so that what the machine does meanwhile weighs on all of them alike; times[i] is
+// paths[i]'s.
 bool timeLoadsInTurn(const std::vector<std::string>& paths, int runs, std::vector<LoadTimes>* times);
