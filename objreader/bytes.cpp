@@ -169,6 +169,36 @@ void readVector(ByteStream& file, float* out)
         out[axis] = readF4(file);
 }
 
+double readF8(ByteStream& file)
+{
+    const unsigned char* b = streamTake(file, 8);
+    if (!b)
+        return 0.0;
+    uint64_t bits = uint64_t(bigU4(b)) << 32 | bigU4(b + 4);
+    double value;
+    memcpy(&value, &bits, 8);
+    return value;
+}
+
+int readEnvelopeIndex(ByteStream& file)
+{
+    if (file.envelopeOptional && file.pos >= file.size)
+        return 0;
+    return readVX(file);
+}
+
+void readValueEnvelope(ByteStream& file, float* value, int* envelope)
+{
+    *value = readF4(file);
+    *envelope = readEnvelopeIndex(file);
+}
+
+void readVectorEnvelope(ByteStream& file, float* vector, int* envelope)
+{
+    readVector(file, vector);
+    *envelope = readEnvelopeIndex(file);
+}
+
 int readVX(ByteStream& file)
 {
     if (failed())
@@ -191,6 +221,16 @@ char* readS0(ByteStream& file)
     if (!text && b[0] != 0)
         markReadFailed();
     return text;
+}
+
+const char* readS0Text(ByteStream& file)
+{
+    if (failed())
+        return nullptr;
+    size_t available = file.pos < file.size ? file.size - file.pos : 0;
+    size_t length = paddedStringLength(file.data + file.pos, available);
+    const unsigned char* b = streamTake(file, length ? length : available + 1);
+    return reinterpret_cast<const char*>(b);
 }
 
 unsigned char* readBytes(ByteStream& file, int n)

@@ -3,6 +3,8 @@
 
 namespace {
 
+}  // namespace
+
 // The source sub-chunk, selected by the clip's type; an unknown type reads nothing.
 void readClipSource(ByteStream& file, int size, ModelClip* clip)
 {
@@ -36,6 +38,8 @@ void readClipSource(ByteStream& file, int size, ModelClip* clip)
     }
 }
 
+namespace {
+
 // IFLT, PFLT: a filter plug-in appended to its list.
 bool readFilter(ByteStream& file, int size, ModelPlugin** list, ModelPlugin** tail, int* count)
 {
@@ -51,13 +55,29 @@ bool readFilter(ByteStream& file, int size, ModelPlugin** list, ModelPlugin** ta
     return true;
 }
 
-void readClipValue(ByteStream& file, float* value, int* envelope)
-{
-    *value = readF4(file);
-    *envelope = readVX(file);
-}
-
 }  // namespace
+
+bool readClipField(ByteStream& sub, uint32_t id, int size, ModelClip* clip, ClipTails* tails)
+{
+    switch (id) {
+    case modelId("TIME"):
+        clip->startTime = readF4(sub);
+        clip->duration = readF4(sub);
+        clip->frameRate = readF4(sub);
+        break;
+    case modelId("CONT"): readValueEnvelope(sub, &clip->contrast, &clip->contrastEnvelope); break;
+    case modelId("BRIT"): readValueEnvelope(sub, &clip->brightness, &clip->brightnessEnvelope); break;
+    case modelId("SATR"): readValueEnvelope(sub, &clip->saturation, &clip->saturationEnvelope); break;
+    case modelId("HUE "): readValueEnvelope(sub, &clip->hue, &clip->hueEnvelope); break;
+    case modelId("GAMM"): readValueEnvelope(sub, &clip->gamma, &clip->gammaEnvelope); break;
+    case modelId("NEGA"): clip->negative = int(readU2(sub)); break;
+    case modelId("IFLT"):
+        return readFilter(sub, size, &clip->imageFilters, &tails->imageFilters, &clip->imageFilterCount);
+    case modelId("PFLT"):
+        return readFilter(sub, size, &clip->pixelFilters, &tails->pixelFilters, &clip->pixelFilterCount);
+    }
+    return true;
+}
 
 // A clip with its defaults: contrast, brightness, saturation and gamma 1.
 ModelClip* newClip()
@@ -81,8 +101,7 @@ ModelClip* readClip(ByteStream& file, int size)
     size_t end = file.pos + size;
     setReadCount(0);
     clip->index = readI4(file);
-    ModelPlugin* imageTail = nullptr;
-    ModelPlugin* pixelTail = nullptr;
+    ClipTails tails = {};
     bool first = true;
     // A clip without a source sub-chunk is broken.
     bool ok = readCount() >= 0 && file.pos < end && end - file.pos >= 6;
@@ -93,24 +112,7 @@ ModelClip* readClip(ByteStream& file, int size)
             readClipSource(sub, subSize, clip);
             return true;
         }
-        switch (id) {
-        case modelId("TIME"):
-            clip->startTime = readF4(sub);
-            clip->duration = readF4(sub);
-            clip->frameRate = readF4(sub);
-            break;
-        case modelId("CONT"): readClipValue(sub, &clip->contrast, &clip->contrastEnvelope); break;
-        case modelId("BRIT"): readClipValue(sub, &clip->brightness, &clip->brightnessEnvelope); break;
-        case modelId("SATR"): readClipValue(sub, &clip->saturation, &clip->saturationEnvelope); break;
-        case modelId("HUE "): readClipValue(sub, &clip->hue, &clip->hueEnvelope); break;
-        case modelId("GAMM"): readClipValue(sub, &clip->gamma, &clip->gammaEnvelope); break;
-        case modelId("NEGA"): clip->negative = int(readU2(sub)); break;
-        case modelId("IFLT"):
-            return readFilter(sub, subSize, &clip->imageFilters, &imageTail, &clip->imageFilterCount);
-        case modelId("PFLT"):
-            return readFilter(sub, subSize, &clip->pixelFilters, &pixelTail, &clip->pixelFilterCount);
-        }
-        return true;
+        return readClipField(sub, id, subSize, clip, &tails);
     });
     if (!ok) {
         freeClip(clip);

@@ -54,6 +54,27 @@ bool readChannel(ByteStream& file, int size, ModelEnvelope* envelope, ModelPlugi
 
 }  // namespace
 
+bool readEnvelopeField(ByteStream& sub, uint32_t id, int size, ModelEnvelope* envelope, EnvelopeTails* tails)
+{
+    switch (id) {
+    case modelId("TYPE"): envelope->type = int(readU2(sub)); break;
+    case modelId("NAME"): replaceOwned(&envelope->name, readS0(sub)); break;
+    case modelId("PRE "): envelope->preBehavior = int(readU2(sub)); break;
+    case modelId("POST"): envelope->postBehavior = int(readU2(sub)); break;
+    case modelId("KEY "):
+        tails->latest = readKey(sub, envelope, &tails->keys);
+        return tails->latest != nullptr;
+    case modelId("SPAN"):
+        // A span shapes the key read before it.
+        if (!tails->latest)
+            return false;
+        readSpan(sub, size, tails->latest);
+        break;
+    case modelId("CHAN"): return readChannel(sub, size, envelope, &tails->channels);
+    }
+    return true;
+}
+
 int compareKeyTimes(const ModelKey* a, const ModelKey* b)
 {
     if (a->time > b->time)
@@ -72,27 +93,10 @@ ModelEnvelope* readEnvelope(ByteStream& file, int size)
     size_t end = file.pos + size;
     setReadCount(0);
     envelope->index = readVX(file);
-    ModelKey* keyTail = nullptr;
-    ModelKey* latest = nullptr;
-    ModelPlugin* channelTail = nullptr;
+    EnvelopeTails tails = {};
     bool ok = readCount() >= 0 && file.pos < end;
     ok = ok && readSubChunks(file, end, [&](ByteStream& sub, uint32_t id, int subSize) {
-        switch (id) {
-        case modelId("TYPE"): envelope->type = int(readU2(sub)); break;
-        case modelId("NAME"): replaceOwned(&envelope->name, readS0(sub)); break;
-        case modelId("PRE "): envelope->preBehavior = int(readU2(sub)); break;
-        case modelId("POST"): envelope->postBehavior = int(readU2(sub)); break;
-        case modelId("KEY "):
-            latest = readKey(sub, envelope, &keyTail);
-            return latest != nullptr;
-        case modelId("SPAN"):
-            if (!latest)
-                return false;
-            readSpan(sub, subSize, latest);
-            break;
-        case modelId("CHAN"): return readChannel(sub, subSize, envelope, &channelTail);
-        }
-        return true;
+        return readEnvelopeField(sub, id, subSize, envelope, &tails);
     });
     if (!ok) {
         freeEnvelope(envelope);

@@ -66,14 +66,7 @@ bool readLwobChunk(ByteStream& chunk, uint32_t id, int size, ModelBuild* build)
     case modelId("POLS"):
         return readLwobPolygons(chunk, size, &layer->polygons, layer->points.offset, layer->points.count);
     case modelId("SRFS"): return readTagStrings(chunk, size, &model->tags);
-    case modelId("SURF"): {
-        ModelSurface* surface = readLwobSurface(chunk, size, build);
-        if (!surface)
-            return false;
-        listAppend(&model->surfaces, &build->surfaceTail, surface);
-        model->surfaceCount += 1;
-        return true;
-    }
+    case modelId("SURF"): return addSurface(build, readLwobSurface(chunk, size, build));
     }
     return true;
 }

@@ -1,5 +1,7 @@
-// Allocation helpers and the release of a whole Model.
+// Allocation helpers, the model's warnings and the release of a whole Model.
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #ifdef __linux__
@@ -84,6 +86,37 @@ Model* newModel(uint32_t formType)
     return model;
 }
 
+// A warning that cannot be allocated is dropped: it never fails the load.
+void addModelWarning(Model* model, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    for (ModelWarning* w = model->warnings; w; w = w->next) {
+        if (strcmp(w->text, text) == 0)
+            return;
+    }
+    ModelWarning* warning = allocRecord<ModelWarning>();
+    char* copy = copyString(text);
+    if (!warning || !copy) {
+        free(warning);
+        free(copy);
+        return;
+    }
+    warning->text = copy;
+    ModelWarning* tail = listLast(model->warnings);
+    listAppend(&model->warnings, &tail, warning);
+    model->warningCount += 1;
+}
+
+static void freeWarning(ModelWarning* warning)
+{
+    free(warning->text);
+    free(warning);
+}
+
 void freeLayer(ModelLayer* layer)
 {
     if (!layer)
@@ -104,5 +137,6 @@ void freeModel(Model* model)
     listFree(model->clips, freeClip);
     listFree(model->surfaces, freeSurface);
     freeTagTable(&model->tags);
+    listFree(model->warnings, freeWarning);
     free(model);
 }

@@ -1,5 +1,5 @@
-// The object file driver: the IFF form, the LWO2 chunk loop, the completion of every layer,
-// and the public load and lookup calls.
+// The object file driver: the IFF form, the LWO2 and LWO3 chunk loops, the completion of every
+// layer, and the public load and lookup calls.
 #include <climits>
 #include <cstdio>
 
@@ -70,30 +70,9 @@ bool readLwo2Chunk(ByteStream& chunk, uint32_t id, int size, ModelBuild* build)
     case modelId("TAGS"): return readTagStrings(chunk, size, &model->tags);
     case modelId("VMAP"): return readVertexMapChunk(chunk, size, 0, build);
     case modelId("VMAD"): return readVertexMapChunk(chunk, size, 1, build);
-    case modelId("SURF"): {
-        ModelSurface* surface = readSurface(chunk, size);
-        if (!surface)
-            return false;
-        listAppend(&model->surfaces, &build->surfaceTail, surface);
-        model->surfaceCount += 1;
-        return true;
-    }
-    case modelId("CLIP"): {
-        ModelClip* clip = readClip(chunk, size);
-        if (!clip)
-            return false;
-        listAppend(&model->clips, &build->clipTail, clip);
-        model->clipCount += 1;
-        return true;
-    }
-    case modelId("ENVL"): {
-        ModelEnvelope* envelope = readEnvelope(chunk, size);
-        if (!envelope)
-            return false;
-        listAppend(&model->envelopes, &build->envelopeTail, envelope);
-        model->envelopeCount += 1;
-        return true;
-    }
+    case modelId("SURF"): return addSurface(build, readSurface(chunk, size));
+    case modelId("CLIP"): return addClip(build, readClip(chunk, size));
+    case modelId("ENVL"): return addEnvelope(build, readEnvelope(chunk, size));
     }
     return true;
 }
@@ -110,10 +89,42 @@ bool isLwo2Chunk(uint32_t id)
     return false;
 }
 
+// LWO3 keeps LWO2's geometry chunks and nests the rest in FORM chunks.
+bool isLwo3Chunk(uint32_t id)
+{
+    return id == modelId("FORM") || isLwo2Chunk(id);
+}
+
+bool readLwo3Chunk(ByteStream& chunk, uint32_t id, int size, ModelBuild* build)
+{
+    if (id == modelId("FORM"))
+        return readLwo3Form(chunk, build);
+    return readLwo2Chunk(chunk, id, size, build);
+}
+
+// The chunks of a layered form (LWO2, LWO3) into a model that still lacks its derivation steps.
+Model* readLayeredChunks(ByteStream& file, uint64_t formSize, ChunkPlace* place, uint32_t formType,
+                         const ChunkReaders& readers)
+{
+    Model* model = newModel(formType);
+    if (!model) {
+        *place = {modelId("FORM"), file.pos};
+        return nullptr;
+    }
+    ModelBuild build = {model, model->layers, model->layers, nullptr, nullptr, nullptr, nullptr};
+    if (!readChunks(file, formSize, place, &build, readers)) {
+        freeModel(model);
+        return nullptr;
+    }
+    if (model->layerCount == 0)
+        model->layerCount = 1;
+    return model;
+}
+
 // Runs the derivation steps on every layer; false when one that can fail does.
 bool completeModel(Model* model, TexCoordMode texCoords)
 {
-    bool withVertexMaps = model->formType == modelId("LWO2");
+    bool withVertexMaps = model->formType != modelId("LWOB");
     for (ModelLayer* layer = model->layers; layer; layer = layer->next) {
         computeBoundingBox(&layer->points, layer->bbox);
         computePolygonNormals(&layer->points, &layer->polygons);
@@ -155,6 +166,9 @@ Model* readObject(const unsigned char* data, size_t size, unsigned char* release
     if (header && form == modelId("FORM") && formType == modelId("LWO2")) {
         model = readLwo2Chunks(file, formSize, &place);
         read = true;
+    } else if (header && form == modelId("FORM") && formType == modelId("LWO3")) {
+        model = readLwo3Chunks(file, formSize, &place);
+        read = true;
     } else if (header && form == modelId("FORM") && formType == modelId("LWOB")) {
         model = readLwobChunks(file, formSize, &place);
         read = true;
@@ -183,6 +197,33 @@ Model* readObject(const unsigned char* data, size_t size, unsigned char* release
 }
 
 }  // namespace
+
+bool addSurface(ModelBuild* build, ModelSurface* surface)
+{
+    if (!surface)
+        return false;
+    listAppend(&build->model->surfaces, &build->surfaceTail, surface);
+    build->model->surfaceCount += 1;
+    return true;
+}
+
+bool addClip(ModelBuild* build, ModelClip* clip)
+{
+    if (!clip)
+        return false;
+    listAppend(&build->model->clips, &build->clipTail, clip);
+    build->model->clipCount += 1;
+    return true;
+}
+
+bool addEnvelope(ModelBuild* build, ModelEnvelope* envelope)
+{
+    if (!envelope)
+        return false;
+    listAppend(&build->model->envelopes, &build->envelopeTail, envelope);
+    build->model->envelopeCount += 1;
+    return true;
+}
 
 ByteStream chunkStream(const ByteStream& file, uint64_t size)
 {
@@ -226,19 +267,12 @@ bool readChunks(ByteStream& file, uint64_t formSize, ChunkPlace* place, ModelBui
 
 Model* readLwo2Chunks(ByteStream& file, uint64_t formSize, ChunkPlace* place)
 {
-    Model* model = newModel(modelId("LWO2"));
-    if (!model) {
-        *place = {modelId("FORM"), file.pos};
-        return nullptr;
-    }
-    ModelBuild build = {model, model->layers, model->layers, nullptr, nullptr, nullptr, nullptr};
-    if (!readChunks(file, formSize, place, &build, {isLwo2Chunk, readLwo2Chunk})) {
-        freeModel(model);
-        return nullptr;
-    }
-    if (model->layerCount == 0)
-        model->layerCount = 1;
-    return model;
+    return readLayeredChunks(file, formSize, place, modelId("LWO2"), {isLwo2Chunk, readLwo2Chunk});
+}
+
+Model* readLwo3Chunks(ByteStream& file, uint64_t formSize, ChunkPlace* place)
+{
+    return readLayeredChunks(file, formSize, place, modelId("LWO3"), {isLwo3Chunk, readLwo3Chunk});
 }
 
 static unsigned char* readWholeFile(const char* path, size_t* size)

@@ -1,4 +1,4 @@
-// LightWave object reader: the in-memory Model of one LWO2 or LWOB object file, and the
+// LightWave object reader: the in-memory Model of one LWO2, LWO3 or LWOB object file, and the
 // calls that load and release it.
 //
 // Ownership: a Model returned by loadObject owns every record, array, string and data
@@ -9,7 +9,9 @@
 // Output: loadObject writes the loader's own progress to standard output, "Load <path> " before
 // reading and " LightWave 6.xx Format " (or 5.xx for LWOB) after a successful read, without line
 // ends; loadObjectFromMemory prints nothing. Failure: both return null and print nothing more;
-// the caller reports the failure, using failId / failPos to say where reading stopped.
+// the caller reports the failure, using failId / failPos to say where reading stopped. What a
+// loaded file holds that the reader takes with a default is in Model::warnings, for the caller
+// to show.
 #pragma once
 
 #include <cstddef>
@@ -348,8 +350,16 @@ struct ModelEnvelope {
     int channelCount;
 };
 
+// Something the reader took with a default rather than as written, or does not understand,
+// without failing the load (LWO3 node graphs). Each text is kept once.
+struct ModelWarning {
+    ModelWarning* next;
+    ModelWarning* prev;
+    char* text;
+};
+
 struct Model {
-    uint32_t formType;  // LWO2 or LWOB
+    uint32_t formType;  // LWO2, LWO3 or LWOB
     ModelLayer* layers;  // file order; at least one
     ModelEnvelope* envelopes;
     ModelClip* clips;
@@ -359,6 +369,8 @@ struct Model {
     int envelopeCount;
     int clipCount;
     int surfaceCount;
+    ModelWarning* warnings;  // in the order found
+    int warningCount;
 };
 
 // How polygons get their texture coordinates (ModelPolygon::texCoords).
@@ -379,12 +391,12 @@ struct ObjectLoadOptions {
     const char* openPath = nullptr;
 };
 
-// Loads the object file at path (LWO2 or LWOB). Writes "Load <path> " to standard output
+// Loads the object file at path (LWO2, LWO3 or LWOB). Writes "Load <path> " to standard output
 // first, and " LightWave 6.xx Format " or " LightWave 5.xx Format " after a successful load.
 // Returns the complete Model, or null. On failure failId receives the ID of the chunk being
 // read (0 when that ID itself could not be read) and failPos the file position where
 // reading stopped; neither is written when the file cannot be opened or holds fewer than
-// 12 bytes, and only failPos (12) when the file is not an LWO2/LWOB FORM. Either pointer may
+// 12 bytes, and only failPos (12) when the file is not an LWO2/LWO3/LWOB FORM. Either pointer may
 // be null.
 Model* loadObject(const char* path, uint32_t* failId, int* failPos, const ObjectLoadOptions& options = {});
 

@@ -15,6 +15,9 @@ struct ByteStream {
     const unsigned char* data;
     size_t size;
     size_t pos;
+    // The values of an LWO3 value form: the envelope index that follows the values in LWO2 may
+    // be left out at the end (readEnvelopeIndex gives 0 then).
+    bool envelopeOptional = false;
 };
 
 // A block of file bytes [pos, end) decoded with the take primitives.
@@ -55,6 +58,16 @@ void skipBytes(ByteStream& file, uint64_t n);
 
 // Three F4 values.
 void readVector(ByteStream& file, float* out);
+// An eight-byte IEEE double.
+double readF8(ByteStream& file);
+// The zero-terminated string at the stream position, left in the file's bytes (valid while
+// they are) and stepped over with its pad byte; "" for an empty string, null on failure.
+const char* readS0Text(ByteStream& file);
+// The VX envelope index after a value; 0 where an LWO3 value form leaves it out.
+int readEnvelopeIndex(ByteStream& file);
+// A value and its envelope index (F4, VX); three values and the index (3 F4, VX).
+void readValueEnvelope(ByteStream& file, float* value, int* envelope);
+void readVectorEnvelope(ByteStream& file, float* vector, int* envelope);
 
 // Block reads: bounded by the block's end, failing (mark set) when the value does not fit.
 unsigned takeU2(ByteCursor& cursor);
@@ -97,6 +110,69 @@ bool readSubChunks(ByteStream& file, size_t end, Handler&& handle)
             return false;
     }
     return true;
+}
+
+// The ID of an LWO3 chunk of unnamed data: four blanks.
+constexpr uint32_t kBlankId = 0x20202020u;
+
+// Reads the children of an LWO3 form (ID, U4 size, data, pad) from the stream position up to
+// end, calling handle(ByteStream& child, uint32_t id, int size, bool form) for each with the
+// read counter at 0 and a stream that ends with the child (a data child's even size, a form's
+// declared size). A FORM child is handed by its type, its stream starting after the type (form
+// true). Fails as readSubChunks does, and on a FORM too short to hold its type.
+template <class Handler>
+bool readFormChildren(ByteStream& file, size_t end, Handler&& handle)
+{
+    if (file.pos > end || end > file.size)
+        return false;
+    while (file.pos < end) {
+        if (end - file.pos < 8)
+            return false;
+        setReadCount(0);
+        uint32_t id = readU4(file);
+        uint64_t declared = readU4(file);
+        uint64_t size = evenSize(declared);
+        if (readCount() < 0 || size > end - file.pos)
+            return false;
+        size_t childEnd = file.pos + size_t(size);
+        bool form = id == modelId("FORM");
+        if (form) {
+            if (declared < 4)
+                return false;
+            id = readU4(file);
+        }
+        // A form's children end within its declared size: an odd size leaves the last child
+        // without room for its pad.
+        ByteStream child = {file.data, form ? childEnd - size_t(size - declared) : childEnd, file.pos};
+        setReadCount(0);
+        bool ok = handle(child, id, int(childEnd - child.pos), form) && readCount() >= 0;
+        file.pos = ok ? childEnd : child.pos;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The first blank-id child of an LWO3 form, as a stream over its data (an empty stream at the
+// form's end when there is none). False when the form's children do not nest.
+bool findBlankChunk(ByteStream& form, ByteStream* values);
+
+// Hands an LWO3 child to a reader of LWO2 sub-chunk fields, read(ByteStream&, uint32_t id,
+// int size): a plain child as it stands, a FORM X by the data of its blank-id chunk, which
+// holds what LWO2's X sub-chunk holds (the envelope index after the values may be left out).
+template <class FieldReader>
+bool readLwo3Field(ByteStream& child, uint32_t id, int size, bool form, FieldReader&& read)
+{
+    if (!form)
+        return read(child, id, size);
+    ByteStream values;
+    if (!findBlankChunk(child, &values))
+        return false;
+    values.envelopeOptional = true;
+    setReadCount(0);
+    bool ok = read(values, id, int(values.size - values.pos)) && readCount() >= 0;
+    child.pos = ok ? child.size : values.pos;
+    return ok;
 }
 
 // ---- Allocation (model.cpp) ----
@@ -145,6 +221,8 @@ void replaceOwned(T** field, T* value)
 }
 
 Model* newModel(uint32_t formType);
+// Adds a warning (printf-style, cut at 511 characters) unless the model holds the same text.
+void addModelWarning(Model* model, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void freeLayer(ModelLayer* layer);
 
 // ---- Lists (lists used by every record type that starts with next and prev) ----
@@ -268,11 +346,33 @@ bool linkCornerVertexMaps(ModelPolygonList* polygons, ModelVertexMap* vmaps);
 
 // ---- Surfaces (surface.cpp, texture.cpp) ----
 
+constexpr int kChannelCount = 10;
+
+// The last record of each list, so blocks are appended without walking; the lists are
+// sorted by ordinal once the surface is read (sortSurfaceLists).
+struct SurfaceTails {
+    ModelTexture* textures[kChannelCount];
+    ModelPlugin* shaders;
+};
+
 ModelSurface* newDefaultSurface();
 ModelSurface* readSurface(ByteStream& file, int size);
 ModelTexture* newTexture(uint32_t type);
 ModelTexture* readTexture(ByteStream& file, int size, uint32_t type);
 ModelPlugin* readShader(ByteStream& file, int size);
+
+// The fields of one sub-chunk, read from a stream that ends with it (size: its even size);
+// an unknown ID reads nothing. Shared by the LWO2 sub-chunk loops and the LWO3 forms.
+bool readSurfaceField(ByteStream& sub, uint32_t id, int size, ModelSurface* surface, SurfaceTails* tails);
+bool readTextureHeaderField(ByteStream& sub, uint32_t id, int size, ModelTexture* texture);
+// An image-map, procedural or gradient sub-chunk, by the texture's type.
+bool readTextureField(ByteStream& sub, uint32_t id, int size, ModelTexture* texture);
+bool readMappingField(ByteStream& sub, uint32_t id, int size, ModelTexture* texture);
+
+// Files a texture layer into the list of its channel; a layer of another channel is released.
+void fileTexture(ModelSurface* surface, ModelTexture* texture, SurfaceTails* tails);
+// Sorts the texture lists and the shaders by ordinal, equal ordinals in reading order.
+void sortSurfaceLists(ModelSurface* surface);
 // The channel list a texture belongs to, or null for a channel that is not one of the ten.
 ModelTexture** textureList(ModelSurface* surface, uint32_t channel);
 int compareOrdinals(const char* a, const char* b);
@@ -293,9 +393,24 @@ int dominantAxis(float nx, float ny, float nz);
 
 // ---- Clips and envelopes (clips.cpp, envelopes.cpp) ----
 
+struct ClipTails {
+    ModelPlugin* imageFilters;
+    ModelPlugin* pixelFilters;
+};
+
+struct EnvelopeTails {
+    ModelKey* keys;
+    ModelKey* latest;  // the key read last, which a SPAN shapes
+    ModelPlugin* channels;
+};
+
 ModelClip* newClip();
 ModelClip* readClip(ByteStream& file, int size);
 ModelEnvelope* readEnvelope(ByteStream& file, int size);
+// The source sub-chunk by the clip's type, and the sub-chunks after it (as readSurfaceField).
+void readClipSource(ByteStream& sub, int size, ModelClip* clip);
+bool readClipField(ByteStream& sub, uint32_t id, int size, ModelClip* clip, ClipTails* tails);
+bool readEnvelopeField(ByteStream& sub, uint32_t id, int size, ModelEnvelope* envelope, EnvelopeTails* tails);
 int compareKeyTimes(const ModelKey* a, const ModelKey* b);
 void freeClip(ModelClip* clip);
 void freeEnvelope(ModelEnvelope* envelope);
@@ -312,6 +427,12 @@ struct ModelBuild {
     ModelClip* clipTail;
     ModelEnvelope* envelopeTail;
 };
+
+// Append a record that a reader returned to the model's list and count it; false for null
+// (the reader failed).
+bool addSurface(ModelBuild* build, ModelSurface* surface);
+bool addClip(ModelBuild* build, ModelClip* clip);
+bool addEnvelope(ModelBuild* build, ModelEnvelope* envelope);
 
 // Where chunk reading stopped: the ID of the chunk header read last (FORM before the first,
 // 0 when reading an ID failed) and the file position.
@@ -332,9 +453,11 @@ struct ChunkReaders {
 bool readChunks(ByteStream& file, uint64_t formSize, ChunkPlace* place, ModelBuild* build,
                 const ChunkReaders& readers);
 
-// Read the chunks of an LWO2 / LWOB form from after its 12-byte header up to formSize into a
-// model that still lacks its derivation steps. Null on failure. *place is filled either way.
+// Read the chunks of an LWO2 / LWO3 / LWOB form from after its 12-byte header up to formSize
+// into a model that still lacks its derivation steps. Null on failure. *place is filled either
+// way.
 Model* readLwo2Chunks(ByteStream& file, uint64_t formSize, ChunkPlace* place);
+Model* readLwo3Chunks(ByteStream& file, uint64_t formSize, ChunkPlace* place);
 Model* readLwobChunks(ByteStream& file, uint64_t formSize, ChunkPlace* place);
 // The stream limited to the chunk of size bytes at its position (and to the file's end).
 ByteStream chunkStream(const ByteStream& file, uint64_t size);
@@ -344,3 +467,19 @@ ModelSurface* readLwobSurface(ByteStream& file, int size, ModelBuild* build);
 ModelTexture* makeLwobTexture(char* name);
 int addLwobImageClip(char* name, ModelBuild* build);
 int addVelocityEnvelopes(const float* center, const float* velocity, ModelBuild* build);
+
+// ---- LWO3 forms (lwo3.cpp, lwo3texture.cpp, nodegraph.cpp, nodeattributes.cpp) ----
+
+// A top-level FORM chunk of an LWO3 file: CLIP, ENVL and SURF forms are read into the model,
+// others skipped. False on failure.
+bool readLwo3Form(ByteStream& chunk, ModelBuild* build);
+// A FORM BLOK: false on failure; *texture is the layer, or null for a block that is not an
+// image map, procedural or gradient (skipped).
+bool readLwo3Block(ByteStream& block, ModelTexture** texture);
+// A surface's FORM NODS: the look of the material node wired into the Surface node's Material
+// input goes into the surface; what cannot be taken is a warning of the model.
+bool readNodeGraph(ByteStream& nods, ModelSurface* surface, SurfaceTails* tails, ModelBuild* build);
+// The warning of a surface whose look no material node gives: it keeps the surface defaults.
+void warnNoMaterial(ModelBuild* build, const ModelSurface* surface);
+// The material node's data form (NDTA): its attributes of the names the Standard node uses.
+bool readMaterialAttributes(ByteStream& data, ModelSurface* surface, SurfaceTails* tails, ModelBuild* build);

@@ -6,15 +6,6 @@
 
 namespace {
 
-constexpr int kChannelCount = 10;
-
-// The last record of each list, so blocks are appended without walking; the lists are
-// sorted by ordinal once the surface is read.
-struct SurfaceTails {
-    ModelTexture* textures[kChannelCount];
-    ModelPlugin* shaders;
-};
-
 int channelSlot(uint32_t channel)
 {
     static const uint32_t channels[kChannelCount] = {
@@ -37,16 +28,6 @@ ModelTexture** channelList(ModelSurface* surface, int slot)
     return lists[slot];
 }
 
-// Files a texture layer into its channel's list; false (layer not taken) for an unknown channel.
-bool addTexture(ModelSurface* surface, ModelTexture* texture, SurfaceTails* tails)
-{
-    int slot = channelSlot(texture->channel);
-    if (slot < 0)
-        return false;
-    listAppend(channelList(surface, slot), &tails->textures[slot], texture);
-    return true;
-}
-
 // A BLOK: texture layers go to their channel, shaders to the shader list, other types are
 // skipped whole.
 bool readSurfaceBlock(ByteStream& file, int size, ModelSurface* surface, SurfaceTails* tails)
@@ -58,8 +39,7 @@ bool readSurfaceBlock(ByteStream& file, int size, ModelSurface* surface, Surface
         ModelTexture* texture = readTexture(file, size - 4, type);
         if (!texture)
             return false;
-        if (!addTexture(surface, texture, tails))
-            freeTexture(texture);
+        fileTexture(surface, texture, tails);
     } else if (type == modelId("SHDR")) {
         ModelPlugin* shader = readShader(file, size - 4);
         if (!shader)
@@ -68,12 +48,6 @@ bool readSurfaceBlock(ByteStream& file, int size, ModelSurface* surface, Surface
         surface->shaderCount += 1;
     }
     return true;
-}
-
-void readValueEnvelope(ByteStream& file, float* value, int* envelope)
-{
-    *value = readF4(file);
-    *envelope = readVX(file);
 }
 
 void readLine(ByteStream& file, int size, ModelSurface* surface)
@@ -87,13 +61,22 @@ void readLine(ByteStream& file, int size, ModelSurface* surface)
         surface->lineSizeEnvelope = readVX(file);
 }
 
+int compareTextureOrdinals(const ModelTexture* a, const ModelTexture* b)
+{
+    return compareOrdinals(a->ordinal, b->ordinal);
+}
+
+int comparePluginOrdinals(const ModelPlugin* a, const ModelPlugin* b)
+{
+    return compareOrdinals(a->ordinal, b->ordinal);
+}
+
+}  // namespace
+
 bool readSurfaceField(ByteStream& file, uint32_t id, int size, ModelSurface* s, SurfaceTails* tails)
 {
     switch (id) {
-    case modelId("COLR"):
-        readVector(file, s->color);
-        s->colorEnvelope = readVX(file);
-        break;
+    case modelId("COLR"): readVectorEnvelope(file, s->color, &s->colorEnvelope); break;
     case modelId("LUMI"): readValueEnvelope(file, &s->luminosity, &s->luminosityEnvelope); break;
     case modelId("DIFF"): readValueEnvelope(file, &s->diffuse, &s->diffuseEnvelope); break;
     case modelId("SPEC"): readValueEnvelope(file, &s->specularity, &s->specularityEnvelope); break;
@@ -132,17 +115,22 @@ bool readSurfaceField(ByteStream& file, uint32_t id, int size, ModelSurface* s, 
     return true;
 }
 
-int compareTextureOrdinals(const ModelTexture* a, const ModelTexture* b)
+void fileTexture(ModelSurface* surface, ModelTexture* texture, SurfaceTails* tails)
 {
-    return compareOrdinals(a->ordinal, b->ordinal);
+    int slot = channelSlot(texture->channel);
+    if (slot < 0) {
+        freeTexture(texture);
+        return;
+    }
+    listAppend(channelList(surface, slot), &tails->textures[slot], texture);
 }
 
-int comparePluginOrdinals(const ModelPlugin* a, const ModelPlugin* b)
+void sortSurfaceLists(ModelSurface* surface)
 {
-    return compareOrdinals(a->ordinal, b->ordinal);
+    for (int slot = 0; slot < kChannelCount; ++slot)
+        listSortStable(channelList(surface, slot), compareTextureOrdinals);
+    listSortStable(&surface->shaders, comparePluginOrdinals);
 }
-
-}  // namespace
 
 // A surface with the defaults every surface starts from, or null.
 ModelSurface* newDefaultSurface()
@@ -179,9 +167,7 @@ ModelSurface* readSurface(ByteStream& file, int size)
         freeSurface(surface);
         return nullptr;
     }
-    for (int slot = 0; slot < kChannelCount; ++slot)
-        listSortStable(channelList(surface, slot), compareTextureOrdinals);
-    listSortStable(&surface->shaders, comparePluginOrdinals);
+    sortSurfaceLists(surface);
     return surface;
 }
 

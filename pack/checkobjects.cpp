@@ -120,6 +120,8 @@ SceneObject* checkObject(Checking& checking, const std::string& path, const std:
         addFinding(checking, Severity::Error, path, std::string("no layer: the show logs \"") + kObjectWithoutLayerText + "\"");
         return nullptr;
     }
+    for (const ModelWarning* warning = model->warnings; warning; warning = warning->next)
+        addFinding(checking, Severity::Warning, path, warning->text);
     for (const ModelSurface* surface = model->surfaces; surface; surface = surface->next)
         checkSurface(checking, path, opened, *surface, *model);
     SceneObject* last = addLayerEntry(*checking.phase, objectEntryName(path, *model->layers).c_str(), *model->layers);

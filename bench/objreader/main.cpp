@@ -1,9 +1,11 @@
-// bench_objreader: times loadObject + freeModel on a generated grid of a million quads, and
-// runs Debian's `assimp info FILE -r -s` on the same file for comparison.
+// bench_objreader: times loadObject + freeModel on a generated grid of a million quads, runs
+// Debian's `assimp info FILE -r -s` on the same file for comparison, and reads the grid's LWO3
+// twin and an object of 34 surfaces' node graphs (lwo3bench.cpp).
 //
 // usage: bench_objreader [--quads N] [--runs R] [--file PATH] [--no-assimp]
 #include "bench/objreader/grid.h"
-#include "objreader/objreader.h"
+#include "bench/objreader/loadtiming.h"
+#include "bench/objreader/lwo3bench.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,44 +46,18 @@ bool parseOptions(int argc, char** argv, Options& options)
     return options.quads > 0 && options.runs > 0;
 }
 
-double nowMs()
-{
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 double peakMb(const rusage& usage) { return usage.ru_maxrss / 1024.0; }  // ru_maxrss is in KiB
 
-// User plus system time: unlike wall time, barely changed by other processes on the machine.
-double cpuMs(const rusage& usage)
-{
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-double selfCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return cpuMs(usage);
-}
-
 // Writes the grid file in a child process, so that the generator's memory does not count
-// towards this process's peak.
-bool generateFile(const Options& options)
+// towards this process's peak; LWO2, or LWO3 as LightWave 2018 and later save it.
+bool generateFile(const Options& options, const std::string& path, bool lwo3)
 {
     pid_t child = fork();
     if (child == 0) {
         uint32_t side = uint32_t(std::ceil(std::sqrt(double(options.quads))));
         uint32_t rows = (options.quads + side - 1) / side;
-        bool ok = lwo::writeFile(options.file, lwo::writeLwo2(gridObject(side, rows)));
+        lwo::Object grid = gridObject(side, rows);
+        bool ok = lwo::writeFile(path, lwo3 ? lwo::writeLwo3(grid) : lwo::writeLwo2(grid));
         _exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -103,31 +79,6 @@ double readFileMs(const Options& options, size_t size)
         if (got != size) return -1;
     }
     return median(times);
-}
-
-// Times loadObject + freeModel; the loader's console text goes to /dev/null meanwhile.
-bool timeLoads(const Options& options, std::vector<double>& times, std::vector<double>& cpuTimes,
-               int& polygons)
-{
-    std::fflush(stdout);
-    int saved = dup(STDOUT_FILENO);
-    int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDOUT_FILENO);
-    bool ok = true;
-    for (int run = 0; run < options.runs && ok; ++run) {
-        double start = nowMs(), cpuStart = selfCpuMs();
-        Model* model = loadObject(options.file.c_str(), nullptr, nullptr);
-        if (model) polygons = model->layers->polygons.count;
-        freeModel(model);
-        times.push_back(nowMs() - start);
-        cpuTimes.push_back(selfCpuMs() - cpuStart);
-        ok = model != nullptr;
-    }
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    close(devNull);
-    return ok;
 }
 
 std::string findInPath(const char* program)
@@ -175,7 +126,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_objreader [--quads N] [--runs R] [--file PATH] [--no-assimp]\n");
         return 2;
     }
-    if (!generateFile(options)) {
+    if (!generateFile(options, options.file, false)) {
         std::fprintf(stderr, "bench_objreader: cannot write %s\n", options.file.c_str());
         return 1;
     }
@@ -186,18 +137,17 @@ int main(int argc, char** argv)
 
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
-    std::vector<double> times, cpuTimes;
-    int polygons = 0;
-    if (!timeLoads(options, times, cpuTimes, polygons)) {
+    LoadTimes load;
+    if (!timeLoads(options.file, options.runs, &load)) {
         std::fprintf(stderr, "bench_objreader: loadObject failed on %s\n", options.file.c_str());
         return 1;
     }
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    double loadMs = median(times), loadCpuMs = median(cpuTimes);
+    double loadMs = load.wallMs, loadCpuMs = load.cpuMs;
     std::printf("loadObject + freeModel: %d quads, median %.1f ms of %d runs (%.1f MB/s), processor time "
                 "%.1f ms, peak memory %.1f MB (%.1f MB before loading)\n",
-                polygons, loadMs, options.runs, fileMb / (loadMs / 1000), loadCpuMs, peakMb(after),
+                load.polygons, loadMs, options.runs, fileMb / (loadMs / 1000), loadCpuMs, peakMb(after),
                 peakMb(before));
     double readMs = readFileMs(options, size_t(info.st_size));
     std::printf("reading the file alone: median %.1f ms (%.1f%% of the load)\n", readMs, 100 * readMs / loadMs);
@@ -216,6 +166,9 @@ int main(int argc, char** argv)
                         "the memory\n", ms / loadMs, cpu / loadCpuMs, peakMb(after) / mb);
         }
     }
+    std::string lwo3File = options.file + "3";
+    bool lwo3 = generateFile(options, lwo3File, true) && benchLwo3(options.file, lwo3File, options.runs);
+    std::remove(lwo3File.c_str());
     if (!options.keepFile) std::remove(options.file.c_str());
-    return 0;
+    return lwo3 ? 0 : 1;
 }

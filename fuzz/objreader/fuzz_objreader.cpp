@@ -1,4 +1,4 @@
-// libFuzzer target: any bytes as an object file (LWO2 or LWOB) through the object reader,
+// libFuzzer target: any bytes as an object file (LWO2, LWO3 or LWOB) through the object reader,
 // with the design's texture coordinates and with the LightWave surface mode's.
 #include "objreader/objreader.h"
 

@@ -1,8 +1,10 @@
-// objreader_seeds DIR: writes the fuzz seed corpus of the object reader, built with lwowriter.
+// objreader_seeds DIR: writes the fuzz seed corpus of the object reader, built with lwowriter:
+// objects of the three forms, LWO3 with node graphs that warn as well as LightWave's own.
 #include "tools/lwowriter/lwowriter.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,21 @@ lwo::Object uvMapped()
     return object;
 }
 
+// The quad as LWO3 with a material node of another type, a value that counts more than it holds
+// and an image node wired beyond the material.
+lwo::Bytes unusualGraph()
+{
+    lwo::Object object = smallQuad();
+    std::vector<lwo::Chunk> chunks = lwo::lwo3Chunks(object);
+    lwo::NodeGraph graph = lwo::standardGraph(object.surfaces[0]);
+    graph.nodes[1].type = "Principled BSDF";
+    graph.nodes[1].attributes[0].declaredCount = 9;
+    graph.nodes.push_back(lwo::Node{"Image", "Image (1)", {}, {}});
+    graph.connections.push_back(lwo::Connection{"Standard (1)", "Color", "Image (1)", "Color"});
+    chunks.back() = lwo::lwo3SurfaceForm(object.surfaces[0], graph);
+    return lwo::formBytes(lwo::makeId("LWO3"), chunks);
+}
+
 }  // namespace
 
 static bool writeSeed(const std::string& dir, const char* name, const lwo::Bytes& bytes)
@@ -99,6 +116,11 @@ int main(int argc, char** argv)
               writeSeed(dir, "every-chunk-lwob.lwo", lwo::writeLwob(lwo::everyChunkLwobSample())) &&
               writeSeed(dir, "quad.lwo", lwo::writeLwo2(smallQuad())) &&
               writeSeed(dir, "mapped.lwo", lwo::writeLwo2(mappedShapes())) &&
-              writeSeed(dir, "uvmapped.lwo", lwo::writeLwo2(uvMapped()));
+              writeSeed(dir, "uvmapped.lwo", lwo::writeLwo2(uvMapped())) &&
+              writeSeed(dir, "crate-lwo3.lwo", lwo::writeLwo3(lwo::crateSample())) &&
+              writeSeed(dir, "every-chunk-lwo3.lwo", lwo::writeLwo3(lwo::everyChunkSample())) &&
+              writeSeed(dir, "mapped-lwo3.lwo", lwo::writeLwo3(mappedShapes())) &&
+              writeSeed(dir, "uvmapped-lwo3.lwo", lwo::writeLwo3(uvMapped())) &&
+              writeSeed(dir, "unusual-graph-lwo3.lwo", unusualGraph());
     return ok ? 0 : 1;
 }

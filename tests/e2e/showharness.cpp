@@ -112,9 +112,6 @@ void ShowFolder::write(const std::string& relative, const std::string& text) con
     out << text;
 }
 
-namespace {
-
-// A 24-bit BMP of one colour.
 std::string solidBmp(int width, int height, unsigned char red, unsigned char green, unsigned char blue)
 {
     const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
@@ -140,8 +137,6 @@ std::string solidBmp(int width, int height, unsigned char red, unsigned char gre
         bmp += row;
     return bmp;
 }
-
-}  // namespace
 
 // Textured, since the display lists draw nothing before the first textured surface.
 void writeBoxObject(const ShowFolder& folder, const std::string& relative, float halfSize)

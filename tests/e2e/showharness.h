@@ -38,6 +38,9 @@ struct ShowFolder {
 
 // ---- Fixtures ----
 
+// A 24-bit BMP of one colour.
+std::string solidBmp(int width, int height, unsigned char red, unsigned char green, unsigned char blue);
+
 // A box object of the LWO writer, centred on the origin with the given half size, its
 // surface "Bloc" mapped with an orange image (relative + ".bmp").
 void writeBoxObject(const ShowFolder& folder, const std::string& relative, float halfSize);

@@ -80,6 +80,7 @@ void expectEveryPrefixFails(const Bytes& file, const char* form)
 TEST(LoadFailure, EveryTruncationFails)
 {
     expectEveryPrefixFails(writeLwo2(richObject()), "LWO2");
+    expectEveryPrefixFails(writeLwo3(richObject()), "LWO3");
     expectEveryPrefixFails(writeLwob(richLwobObject()), "LWOB");
 }
 
@@ -100,6 +101,7 @@ void expectCutsLoadOnlyAtChunkEnds(const Bytes& file, const char* form)
 TEST(LoadFailure, ConsistentCutsLoadOnlyAtChunkEnds)
 {
     expectCutsLoadOnlyAtChunkEnds(writeLwo2(richObject()), "LWO2");
+    expectCutsLoadOnlyAtChunkEnds(writeLwo3(richObject()), "LWO3");
     expectCutsLoadOnlyAtChunkEnds(writeLwob(richLwobObject()), "LWOB");
 }
 
@@ -121,6 +123,7 @@ void expectOversizedChunksFail(const Bytes& file, const char* form)
 TEST(LoadFailure, ChunkSizesLargerThanTheFile)
 {
     expectOversizedChunksFail(writeLwo2(richObject()), "LWO2");
+    expectOversizedChunksFail(writeLwo3(richObject()), "LWO3");
     expectOversizedChunksFail(writeLwob(richLwobObject()), "LWOB");
     // Also an unknown chunk, which is only skipped.
     Object object = richObject();

@@ -187,6 +187,67 @@ TEST(Lwinfo, ReadsTheSampleObject)
     EXPECT_EQ((*json)["layers"][0]["polygons"].number, 7);
 }
 
+// lwosample --lwo3 writes the sample as LightWave 2018 saves objects; lwinfo reads it.
+TEST(Lwinfo, ReadsTheSampleObjectWrittenAsLwo3)
+{
+    std::string path = tempPath("sample3.lwo");
+    ASSERT_EQ(std::system((std::string(LWOSAMPLE_PATH) + " --lwo3 " + path).c_str()), 0);
+    ToolRun run = runLwinfo("--json " + path);
+    std::remove(path.c_str());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::optional<JsonValue> json = parseJson(run.out);
+    ASSERT_TRUE(json);
+    EXPECT_EQ((*json)["form"].text, "LWO3");
+    EXPECT_EQ((*json)["surfaces"][0]["name"].text, "Crate");
+    EXPECT_EQ((*json)["surfaces"][0]["colorTexture"]["projection"].number, 3);
+    EXPECT_FALSE(json->has("warnings"));
+}
+
+// The same object written both ways: every report line the same but the file and form lines.
+TEST(Lwinfo, AnLwo3TwinReportsAsItsLwo2Twin)
+{
+    ASSERT_TRUE(writeFile(tempPath("twin2.lwo"), writeLwo2(crateSample())));
+    ASSERT_TRUE(writeFile(tempPath("twin3.lwo"), writeLwo3(crateSample())));
+    auto sameButForm = [](std::string report, const char* file, const char* form) {
+        for (const std::string& from : {tempPath(file), std::string(form)}) {
+            for (size_t at = report.find(from); at != std::string::npos; at = report.find(from))
+                report.replace(at, from.size(), "X");
+        }
+        return report;
+    };
+    for (const char* options : {"", "--json", "--polygons", "--json --polygons", "--lightwave-surfaces"}) {
+        ToolRun lwo2 = runLwinfo(std::string(options) + " " + tempPath("twin2.lwo"));
+        ToolRun lwo3 = runLwinfo(std::string(options) + " " + tempPath("twin3.lwo"));
+        ASSERT_EQ(lwo3.status, 0) << options << lwo3.err;
+        EXPECT_NE(lwo3.out.find("LWO3"), std::string::npos) << options;
+        EXPECT_EQ(sameButForm(lwo3.out, "twin3.lwo", "LWO3"), sameButForm(lwo2.out, "twin2.lwo", "LWO2")) << options;
+    }
+    std::remove(tempPath("twin2.lwo").c_str());
+    std::remove(tempPath("twin3.lwo").c_str());
+}
+
+// What the reader took with defaults: one warning line each, and a JSON key only then.
+TEST(Lwinfo, ReaderWarningsOfAnLwo3File)
+{
+    Object object = crateSample();
+    std::vector<Chunk> chunks = lwo3Chunks(object);
+    NodeGraph graph = standardGraph(object.surfaces[1]);
+    graph.nodes[1].type = "Principled BSDF";
+    chunks.back() = lwo3SurfaceForm(object.surfaces[1], graph);
+    const std::string warning =
+        "material node type 'Principled BSDF' not understood: its attributes named as the Standard node's taken, "
+        "defaults for the others";
+    ToolRun text = runOn(formBytes(makeId("LWO3"), chunks), "principled.lwo", "");
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\nenvelopes 0\nwarning " + warning + "\n"), std::string::npos) << text.out;
+    ToolRun json = runLwinfo("--json " + tempPath("principled.lwo"));
+    std::remove(tempPath("principled.lwo").c_str());
+    std::optional<JsonValue> parsed = parseJson(json.out);
+    ASSERT_TRUE(parsed) << json.out;
+    ASSERT_EQ((*parsed)["warnings"].items.size(), 1u);
+    EXPECT_EQ((*parsed)["warnings"][0].text, warning);
+}
+
 // Everything but the " uv U V" ends of the corner lines.
 std::string withoutUvs(const std::string& report)
 {

@@ -56,6 +56,34 @@ TEST(Writer, FormAndGeometryChunks)
     EXPECT_EQ(Bytes(file.begin() + long(ptag), file.end()), (Bytes{'S', 'U', 'R', 'F', 0, 0, 0, 3}));
 }
 
+TEST(Writer, Lwo3Nesting)
+{
+    struct Case {
+        const char* name;
+        Chunk chunk;
+        Bytes expected;  // the chunk's data
+    } cases[] = {
+        {"a form of a blank chunk", formChunk(makeId("STIL"), {blankChunk({'a', 0})}),
+         {'S', 'T', 'I', 'L', ' ', ' ', ' ', ' ', 0, 0, 0, 2, 'a', 0}},
+        {"a centre without its envelope", lwo3Child(vec3EnvSub(makeId("CNTR"), {1, 0, 0}, 7)),
+         {'C', 'N', 'T', 'R', ' ', ' ', ' ', ' ', 0, 0, 0, 12, 0x3F, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a plain sub-chunk with a 4-byte size", lwo3Child(u2Sub(makeId("SIDE"), 3)), {0, 3}},
+        {"three forms deep", nestedForms(makeId("DEEP"), 3),
+         {'D', 'E', 'E', 'P', 'F', 'O', 'R', 'M', 0, 0, 0, 16, 'D', 'E', 'E', 'P',
+          'F', 'O', 'R', 'M', 0, 0, 0, 4, 'D', 'E', 'E', 'P'}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.chunk.data, c.expected) << c.name;
+    EXPECT_EQ(lwo3Child(u2Sub(makeId("SIDE"), 3)).id, makeId("SIDE"));
+
+    // A clip: its index, its source as a form, LightWave's flags.
+    Chunk clip = lwo3ClipForm(stillClip(2, "a.png"));
+    EXPECT_EQ(clip.data, (Bytes{'C', 'L', 'I', 'P', ' ', ' ', ' ', ' ', 0, 0, 0, 4, 0, 0, 0, 2,
+                                'F', 'O', 'R', 'M', 0, 0, 0, 18, 'S', 'T', 'I', 'L', ' ', ' ', ' ', ' ', 0, 0, 0, 6,
+                                'a', '.', 'p', 'n', 'g', 0, 'F', 'L', 'A', 'G', 0, 0, 0, 4, 0, 0, 0, 0x80}));
+    Bytes file = writeLwo3(crateSample());
+    EXPECT_EQ(Bytes(file.begin() + 8, file.begin() + 12), (Bytes{'L', 'W', 'O', '3'}));
+}
+
 TEST(Writer, LwobDetailPolygons)
 {
     LwobPolygon quad{{0, 1, 2, 3}, 2, {LwobPolygon{{4, 5, 6}, 3, {}}}};

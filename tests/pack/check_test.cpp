@@ -34,7 +34,7 @@ struct Breakage {
 };
 
 // An object whose one surface has a procedural colour layer, which the LightWave mode does not draw.
-std::string marbleObject()
+lwo::Object marble()
 {
     lwo::Object object;
     lwo::Layer layer;
@@ -44,7 +44,24 @@ std::string marbleObject()
     marble.subChunks.push_back(lwo::blockSub(
         lwo::proceduralBlock("\x80", lwo::makeId("COLR"), 0, "Turbulence", {}, {0.5f, 0.5f, 0.5f})));
     object.surfaces.push_back(marble);
-    lwo::Bytes bytes = lwo::writeLwo2(object);
+    return object;
+}
+
+std::string marbleObject()
+{
+    lwo::Bytes bytes = lwo::writeLwo2(marble());
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The marble as LWO3, its look in a material node of a type the object reader does not know.
+std::string principledMarbleObject()
+{
+    lwo::Object object = marble();
+    std::vector<lwo::Chunk> chunks = lwo::lwo3Chunks(object);
+    lwo::NodeGraph graph = lwo::standardGraph(object.surfaces[0]);
+    graph.nodes[1].type = "Principled BSDF";
+    chunks.back() = lwo::lwo3SurfaceForm(object.surfaces[0], graph);
+    lwo::Bytes bytes = lwo::formBytes(lwo::makeId("LWO3"), chunks);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -200,6 +217,18 @@ TEST_F(Check, AllBreakagesAtOnceComeInTheShowsOrder)
     for (const pack::ShowFile& file : report.files)
         fontListed |= file.name == "IMAGES/Font.bmp" && file.source == "IMAGES/FONT.bmp";
     EXPECT_TRUE(fontListed);
+}
+
+// An LWO3 object goes through the same reader: its warnings come before what the LightWave mode
+// does not draw of it.
+TEST_F(Check, AnLwo3ObjectIsCheckedThroughTheSameReader)
+{
+    cityWithMarbleInLightWaveMode(folder);
+    writeText(folder + "/IMAGES/marble.lwo", principledMarbleObject());
+    const Expected notUnderstood{Severity::Warning, "IMAGES/marble.lwo",
+                                 "material node type 'Principled BSDF' not understood: its attributes named as the "
+                                 "Standard node's taken, defaults for the others"};
+    expectFindings(pack::checkShowFolder(folder), {notUnderstood, kUndrawn}, "LWO3 marble");
 }
 
 TEST_F(Check, AConfigurationWithoutItsTagStopsTheCheckAsItStopsTheShow)

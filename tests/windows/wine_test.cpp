@@ -234,11 +234,13 @@ TEST_F(WindowsPrograms, LwinfoPrintsTheSameTextAsOnLinux)
     int status = -1;
     runNative(disk, {LWOSAMPLE_BINARY, "crate.lwo"}, &status);
     ASSERT_EQ(status, 0);
+    runNative(disk, {LWOSAMPLE_BINARY, "--lwo3", "crate-lwo3.lwo"}, &status);
+    ASSERT_EQ(status, 0);
     const std::vector<std::vector<std::string>> cases = {
         {"IMAGES/ville-zelvanore.lwo"},          {"--json", "IMAGES/telephone2.lwo"},
         {"--polygons", "crate.lwo"},             {"--json", "--polygons", "crate.lwo"},
         {"--lightwave-surfaces", "crate.lwo"},   {"IMAGES/absent.lwo"},
-        {"IMAGES/config-zelvanore.txt"},
+        {"IMAGES/config-zelvanore.txt"},         {"--polygons", "crate-lwo3.lwo"},
     };
     for (const auto& args : cases) {
         std::vector<std::string> windowsArgs = {disk + "/lwinfo.exe"};

@@ -328,6 +328,25 @@ TEST_F(Written, OrbitAroundTheObjectsOfASceneFile)
     }
 }
 
+// An object saved as LWO3 goes through the same reader, alone and named by a scene's
+// LoadObjectLayer: its orbit is the LWO2 twin's, and so is its preview, to the byte.
+TEST_F(Written, AnLwo3ObjectAloneOrInASceneOrbitsAsItsLwo2Twin)
+{
+    const std::string twin = folder + "/box3.lwo";
+    writeColouredBoxes(twin, {{{2, -1, 3}, {6, 3, 4}, 240, 120, 30}}, true);
+    writeTextFile(folder + "/layers3.lws", channelScene({twin}, restingChannels(0, 0, 0)));
+    ASSERT_EQ(zofcam("orbit " + box + " " + folder + "/lwo2.zof --seconds 1 --preview " + folder + "/lwo2.png").status, 0);
+    OrbitOptions options;
+    options.seconds = 1;
+    for (const std::string& object : {twin, folder + "/layers3.lws"}) {
+        SCOPED_TRACE(object);
+        CommandRun run = zofcam("orbit " + object + " " + folder + "/lwo3.zof --seconds 1 --preview " + folder + "/lwo3.png");
+        ASSERT_EQ(run.status, 0) << run.err;
+        expectReadBack(folder + "/lwo3.zof", orbitCameras({{2, -1, 3}, {6, 3, 4}}, options));
+        EXPECT_TRUE(readTextFile(folder + "/lwo3.png") == readTextFile(folder + "/lwo2.png"));
+    }
+}
+
 TEST_F(Written, APreviewWithoutObjectsSaysSo)
 {
     writeTextFile(folder + "/camera-only.lws", legacyScene({}, {{{0, 0, -5}, 0}}));

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-void writeColouredBoxes(const std::string& path, const std::vector<ColouredBox>& boxes)
+void writeColouredBoxes(const std::string& path, const std::vector<ColouredBox>& boxes, bool lwo3)
 {
     lwo::Object object;
     lwo::Layer layer;
@@ -29,7 +29,7 @@ void writeColouredBoxes(const std::string& path, const std::vector<ColouredBox>&
         object.surfaces.push_back(lwo::imageMappedSurface(name, {1, 1, 1}, uint32_t(i + 1), 0, 2, centre, size));
     }
     object.layers.push_back(layer);
-    lwo::writeFile(path, lwo::writeLwo2(object));
+    lwo::writeFile(path, lwo3 ? lwo::writeLwo3(object) : lwo::writeLwo2(object));
 }
 
 namespace {

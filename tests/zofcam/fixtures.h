@@ -16,8 +16,8 @@ struct ColouredBox {
 };
 
 // One layer with every box, each box its own surface mapped with a one-colour image (written
-// beside the object as PATH-N.bmp).
-void writeColouredBoxes(const std::string& path, const std::vector<ColouredBox>& boxes);
+// beside the object as PATH-N.bmp); an LWO2 file, or with lwo3 its LWO3 twin.
+void writeColouredBoxes(const std::string& path, const std::vector<ColouredBox>& boxes, bool lwo3 = false);
 
 // A camera key of a 5.x scene: position, heading, pitch, bank (degrees), frame and spline.
 struct LegacyKey {

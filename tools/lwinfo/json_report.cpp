@@ -132,6 +132,13 @@ static std::string listJson(const T* head, F toJson)
     return out + "]";
 }
 
+// Only a model with warnings has the key, so that a file read as written reports as before.
+static std::string warningsJson(const Model& model)
+{
+    if (!model.warnings) return "";
+    return ",\n \"warnings\": " + listJson(model.warnings, [](const ModelWarning& w) { return jsonString(w.text); });
+}
+
 std::string jsonReport(const Model& model, const char* path, const std::string& log,
                        const ReportOptions& options)
 {
@@ -140,5 +147,5 @@ std::string jsonReport(const Model& model, const char* path, const std::string& 
            jsonString(log.c_str()) + ",\n \"layers\": " + listJson(model.layers, layer) +
            ",\n \"surfaces\": " + listJson(model.surfaces, surfaceJson) +
            ",\n \"clips\": " + listJson(model.clips, clipJson) +
-           ",\n \"envelopes\": " + listJson(model.envelopes, envelopeJson) + "}\n";
+           ",\n \"envelopes\": " + listJson(model.envelopes, envelopeJson) + warningsJson(model) + "}\n";
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr char kProgram[] = "lwinfo";
 constexpr char kUsage[] =
     "usage: lwinfo [--json] [--polygons] [--lightwave-surfaces] FILE\n"
-    "FILE: a LightWave object (LWO2 or LWOB), or a scene file (LWSC; --polygons and --lightwave-surfaces do not apply).\n";
+    "FILE: a LightWave object (LWO2, LWO3 or LWOB), or a scene file (LWSC; --polygons and --lightwave-surfaces do not apply).\n";
 
 struct Arguments {
     bool json = false;

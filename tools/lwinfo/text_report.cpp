@@ -88,5 +88,6 @@ std::string textReport(const Model& model, const char* path, const ReportOptions
     for (const ModelClip* c = model.clips; c; c = c->next) out += clipText(*c);
     out += "envelopes " + std::to_string(model.envelopeCount) + "\n";
     for (const ModelEnvelope* e = model.envelopes; e; e = e->next) out += envelopeText(*e);
+    for (const ModelWarning* w = model.warnings; w; w = w->next) out += "warning " + std::string(w->text) + "\n";
     return out;
 }

@@ -1,4 +1,4 @@
-// Builds LightWave object files (LWO2 and LWOB) as byte streams from plain descriptions,
+// Builds LightWave object files (LWO2, LWO3 and LWOB) as byte streams from plain descriptions,
 // including deliberately broken variants, for test fixtures and generated demo content.
 #pragma once
 
@@ -258,6 +258,77 @@ Surface plainSurface(const std::string& name, Vec3 rgb);
 // A surface with a colour and one colour image-map layer on `clip`.
 Surface imageMappedSurface(const std::string& name, Vec3 rgb, uint32_t clip,
                            uint16_t projection, uint16_t axis, Vec3 center, Vec3 size);
+
+// ---------------------------------------------------------------------------------------------
+// LWO3, as LightWave 2018 and later save objects: LWO2's geometry chunks, and clips, envelopes
+// and surfaces as nested FORMs whose children carry 4-byte sizes, unnamed data in a chunk whose
+// ID is four blanks. A surface's look is in a node graph. The same Object written as LWO2 and
+// as LWO3 reads into equal Models, except for what LWO3 keeps elsewhere and this writer leaves
+// out: shader blocks, and the envelope indexes of the values a node holds.
+
+constexpr uint32_t kBlankId = makeId("    ");
+
+// FORM, its size, the type, then the children (each with a U4 size).
+Chunk formChunk(uint32_t type, const std::vector<Chunk>& children);
+Chunk blankChunk(Bytes data);
+// A chunk of `depth` FORMs of `type`, each holding the next (nesting without end, in effect).
+Chunk nestedForms(uint32_t type, size_t depth);
+// An LWO2 sub-chunk as LWO3 writes it: BLOK and TMAP as forms of their converted children
+// (a block's header form holds its ordinal in a blank chunk); a value with an envelope (OPAC,
+// CNTR, SIZE, ROTA, FALL, WRPW, WRPH, STCK, TAMP; a clip's CONT, BRIT, SATR, HUE, GAMM) as a
+// form whose blank chunk holds the values without the envelope; anything else as it stands,
+// with a 4-byte size.
+Chunk lwo3Child(const SubChunk& sub);
+// The sub-chunks (ID, U2 size, data, pad) of LWO2 data from `offset` on.
+std::vector<SubChunk> parseSubChunks(const Bytes& data, size_t offset = 0);
+
+// One attribute of a material node (FORM ENTR): its values (a count and doubles) and its
+// texture layers (FORM BLOK chunks, in a FORM TXTR).
+struct NodeAttribute {
+    std::string name;
+    std::string format = "Percent";          // the FORMAT tag: Color, Percent, Float
+    std::string valueType = "vparam";        // vparam3 for three values
+    std::vector<double> values;
+    std::optional<uint32_t> declaredCount;   // replaces the count written (to make it lie)
+    std::vector<Chunk> textures;
+};
+
+struct Node {
+    std::string type;   // "Surface", "Standard", ...
+    std::string name;   // what connections name: "Surface", "Standard (1)"
+    std::vector<NodeAttribute> attributes;
+    std::vector<Chunk> extraData;   // further children of its data form (NDTA)
+};
+
+// The output of one node wired into an input of another.
+struct Connection {
+    std::string inputNode;    // INME
+    std::string inputName;    // IINM
+    std::string outputNode;   // IINN
+    std::string outputName = "Material";   // IONM
+};
+
+struct NodeGraph {
+    std::vector<Node> nodes;
+    std::vector<Connection> connections;
+};
+
+// The graph LightWave writes for a surface: a Surface node and a Standard node ("Standard (1)")
+// wired into its Material input, holding every attribute of the Standard node: the surface's
+// COLR, LUMI, DIFF, SPEC, GLOS, REFL, TRAN, RIND, TRNL, BUMP, CLRH, CLRF and SHRP values (the
+// reader's defaults where the surface has none) and, as the layers of the attribute of their
+// channel, its image-map, procedural and gradient blocks.
+NodeGraph standardGraph(const Surface& surface);
+Chunk nodeGraphForm(const NodeGraph& graph);                       // FORM NODS
+// FORM SURF: the names, the surface's other sub-chunks (SMAN, SIDE, LINE, ...), the graph.
+Chunk lwo3SurfaceForm(const Surface& surface, const NodeGraph& graph);
+Chunk lwo3SurfaceForm(const Surface& surface);                     // with its standardGraph
+Chunk lwo3ClipForm(const Clip& clip);                               // FORM CLIP
+Chunk lwo3EnvelopeForm(const Envelope& envelope);                   // FORM ENVL
+// OTAG (the first TXUV map as the default UV map), TAGS, the layers as in LWO2, then the
+// envelope, clip and surface forms.
+std::vector<Chunk> lwo3Chunks(const Object& object);
+Bytes writeLwo3(const Object& object);
 
 // ---------------------------------------------------------------------------------------------
 // LWOB (older form) description.

@@ -1,4 +1,4 @@
-// A whole LWO2 object: its chunks in the usual order, and the finished file.
+// A whole LWO2 or LWO3 object: its chunks in the usual order, and the finished file.
 #include "tools/lwowriter/lwowriter.h"
 
 namespace lwo {
@@ -38,5 +38,33 @@ std::vector<Chunk> lwo2Chunks(const Object& object)
 }
 
 Bytes writeLwo2(const Object& object) { return formBytes(makeId("LWO2"), lwo2Chunks(object)); }
+
+// LightWave names the object's default UV map in an OTAG chunk.
+static void appendDefaultUvMap(std::vector<Chunk>& chunks, const Object& object)
+{
+    for (const Layer& layer : object.layers)
+        for (const VertexMap& map : layer.vmaps)
+            if (map.type == makeId("TXUV") && !map.perPolygon) {
+                Chunk otag{makeId("OTAG"), {}, std::nullopt};
+                putId(otag.data, makeId("TXUV"));
+                putS0(otag.data, map.name);
+                chunks.push_back(otag);
+                return;
+            }
+}
+
+std::vector<Chunk> lwo3Chunks(const Object& object)
+{
+    std::vector<Chunk> chunks;
+    appendDefaultUvMap(chunks, object);
+    if (!object.tags.empty()) chunks.push_back(tagsChunk(object.tags));
+    for (const Layer& layer : object.layers) appendLayerChunks(chunks, layer);
+    for (const Envelope& envelope : object.envelopes) chunks.push_back(lwo3EnvelopeForm(envelope));
+    for (const Clip& clip : object.clips) chunks.push_back(lwo3ClipForm(clip));
+    for (const Surface& surface : object.surfaces) chunks.push_back(lwo3SurfaceForm(surface));
+    return chunks;
+}
+
+Bytes writeLwo3(const Object& object) { return formBytes(makeId("LWO3"), lwo3Chunks(object)); }
 
 }  // namespace lwo

@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "       zofcam flight OBJECT OUT.zof POINTS.txt [PREVIEW]\n"
     "       zofcam scene SCENE.lws OUT.zof [PREVIEW]\n"
     "PREVIEW: --preview OUT.png [--lightwave-surfaces]\n"
-    "OBJECT: a LightWave object (LWO2 or LWOB) or scene file. POINTS.txt: one camera point a line,\n"
+    "OBJECT: a LightWave object (LWO2, LWO3 or LWOB) or scene file. POINTS.txt: one camera point a line,\n"
     "\"time-in-seconds x y z look-at-x look-at-y look-at-z\". SCENE.lws: LightWave 5.x, 5.6 or 6.x and later.\n"
     "--preview renders frame 0 with the show's renderer, with the surfaces as the show folder (the working\n"
     "directory) sets them; --lightwave-surfaces draws the objects' own LightWave surfaces (as\n"
