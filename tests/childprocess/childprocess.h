@@ -1,7 +1,7 @@
 // Programs started by tests: standard input from /dev/null, standard output and error in files,
-// waited for with a time limit and killed after it, so that a hung program fails its test. Also
-// functions run in a forked child (for calls that end the process or wait for the user), and the
-// output of shell commands.
+// SIGINT and SIGTERM at their default, waited for with a time limit and killed after it, so that
+// a hung program fails its test. Also functions run in a forked child (for calls that end the
+// process or wait for the user), and the output of shell commands.
 #pragma once
 
 #include <sys/types.h>
