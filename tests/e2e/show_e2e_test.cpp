@@ -1,5 +1,6 @@
 // The real show, run in a folder of fixtures under the X server: its phases, keys, log,
-// exit status and frames; its end when asked (signals, the window's close).
+// exit status and frames; its end when asked (signals, the window's close) and when its display
+// goes away.
 #include "tests/childprocess/childprocess.h"
 #include "tests/e2e/showharness.h"
 #include "tests/e2e/showtest.h"
@@ -225,7 +226,7 @@ TEST_F(Show, KeyInPhaseOneEndsTheShowAfterOneFrameOfEachLaterPhase)
     EXPECT_EQ(showErrors(folder), "");
 }
 
-// ---- Asked to end ----
+// ---- Asked to end, and left without a display ----
 
 constexpr char kQuitLine[] = "[Vireo-Lunt2 Warning]:: Attention, <Fermeture demandee>";
 
@@ -295,6 +296,24 @@ TEST_P(AskedToEnd, EndsTheShowAlongItsOwnPathWithStatusZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, AskedToEnd, testing::ValuesIn(kEndCases));
+
+// The X server ends under the show: within a second the show is gone, with a line naming the
+// display and the status of its fatal errors. (Xlib's own ending ran SDL's shut-down into the dead
+// connection, where it waited for ever at full speed.)
+TEST_F(Show, EndsWithinASecondWhenItsDisplayGoesAway)
+{
+    writeBuiltInFixtures(folder, 100000, 0);
+    process = startShow(folder);
+    ASSERT_FALSE(showWindow(process, seconds(60)).empty());
+    ASSERT_TRUE(waitForFrames(process, folder, 3, seconds(60)));
+    const std::string name = display.name();
+    display.end();
+    EXPECT_EQ(waitForShow(process, seconds(1)), 255) << "-1: still running a second after the display went away";
+    const std::string log = showLog(folder);
+    EXPECT_NE(findLine(log, "[Vireo-Lunt2 Warning]:: Attention, <Connexion a l'ecran " + name + " perdue>"),
+              std::string::npos)
+        << log;
+}
 
 TEST_F(Show, PhaseThreeIgnoresOtherKeysPlaysFunctionKeysAndEndsOnEscape)
 {
