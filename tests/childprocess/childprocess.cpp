@@ -180,17 +180,22 @@ int finishFunction(FunctionRun& run, std::string* output, std::chrono::milliseco
     return exitCode(end);
 }
 
-bool runUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit)
+bool waitUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    bool reached = false;
-    bool ended = false;
-    End end;
-    while (!reached && std::chrono::steady_clock::now() < deadline && !(ended = poll(pid, &end))) {
-        reached = done();
+    while (std::chrono::steady_clock::now() < deadline && running(pid)) {
+        if (done())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (!ended)
+    return false;
+}
+
+bool runUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const bool reached = waitUntil(pid, done, limit);
+    End end;
+    if (!poll(pid, &end))
         kill(pid);
     return reached;
 }

@@ -55,8 +55,11 @@ int exitCode(const End& end);
 // True while pid has not ended; it is not reaped.
 bool running(pid_t pid);
 
-// Looks every 100 ms until done() holds, pid ends or limit passes, then kills pid when it still
-// runs. Whether done() held.
+// Looks every 100 ms until done() holds, pid ends or limit passes; pid is left running. Whether
+// done() held while pid ran.
+bool waitUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+// waitUntil, then kills pid when it still runs. Whether done() held.
 bool runUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit);
 
 // A function run in a forked child, its standard output going to a pipe.
