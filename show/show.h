@@ -89,18 +89,19 @@ struct ShowEvent {
 };
 
 // What the sequence asks of the world around it: when a frame may start, how a drawn frame is
-// shown, which keys were pressed or whether the show was asked to end, how music starts. The show runs on the live driver; the
-// recorder brings its own (a fixed clock, scripted keys, music pulled frame by frame), so that
-// both play the very same sequence. Every function gets context as its first argument.
+// shown, which keys were pressed and whether the show was asked to end, how music starts. The show
+// runs on the live driver; the recorder brings its own (a fixed clock, scripted keys, music pulled
+// frame by frame), so that both play the very same sequence. Every function gets context as its
+// first argument.
 struct ShowDriver {
     void* context;
     // A phase's frame loop starts; it lasts phaseFrames frames unless an event ends it sooner
-    // (0: it loops until a key ends it).
+    // (0: it loops until an event ends it).
     void (*enterPhase)(void* context, ShowPhase phase, long phaseFrames);
     void (*beginFrame)(void* context, int animSpeed);    // before a frame is drawn
     void (*presentFrame)(void* context);                 // a frame is drawn: show it
     bool (*nextEvent)(void* context, ShowEvent* event);  // an event since; false when none is left
-    void (*endFrame)(void* context);                     // the frame's keys have been handled
+    void (*endFrame)(void* context);                     // the frame's events have been handled
     bool (*startMusic)(void* context);
 };
 
