@@ -1,7 +1,9 @@
 // Programs started by tests, through posix_spawn.
 #include "tests/childprocess/childprocess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -198,6 +200,28 @@ bool runUntil(pid_t pid, const std::function<bool()>& done, std::chrono::millise
     if (!poll(pid, &end))
         kill(pid);
     return reached;
+}
+
+std::vector<pid_t> processesOf(const std::string& program)
+{
+    std::vector<pid_t> found;
+    char resolved[PATH_MAX];
+    const std::string path = realpath(program.c_str(), resolved) ? resolved : program;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return found;
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0)
+            continue;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), target, sizeof target - 1);
+        if (length > 0 && std::string(target, static_cast<size_t>(length)) == path)
+            found.push_back(static_cast<pid_t>(pid));
+    }
+    closedir(proc);
+    return found;
 }
 
 std::string commandOutput(const std::string& command)

@@ -62,6 +62,9 @@ bool waitUntil(pid_t pid, const std::function<bool()>& done, std::chrono::millis
 // waitUntil, then kills pid when it still runs. Whether done() held.
 bool runUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit);
 
+// The processes running program (a path to it), whoever started them.
+std::vector<pid_t> processesOf(const std::string& program);
+
 // A function run in a forked child, its standard output going to a pipe.
 struct FunctionRun {
     pid_t pid = -1;
