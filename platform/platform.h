@@ -53,6 +53,17 @@ void waitUntil(std::chrono::steady_clock::time_point when);
 // the program's timers and tells the page.
 [[noreturn]] void endProcess(int status);
 
+// ---- The display going away ----
+
+// Says that the display named displayName went away, in the program's own words. It may end the
+// process itself (the recorder); it must not call into the display.
+using LostDisplayReport = void (*)(const char* displayName);
+
+// From now on, a connection to the X display that breaks (its server ended) calls report and then
+// ends the process at once with status, running no exit handler: those would call into the dead
+// connection and never return. Nothing to watch on Windows and in the browser.
+void endOnLostDisplay(LostDisplayReport report, int status);
+
 // ---- Files written whole ----
 
 // Creates a new file named after pattern, whose last six characters ("XXXXXX") are replaced to

@@ -68,9 +68,8 @@ void dropWindowEvents(Recording& recording)
 
 // The scripted keys of the current frame, then the key that ends the show on the last frame
 // recorded (Esc ends phase 3, and any key ends phases 1 and 2).
-bool nextRecordedKey(void* context, int* keySymbol)
+bool nextRecordedKey(Recording& recording, int* keySymbol)
 {
-    Recording& recording = *recordingOf(context);
     dropWindowEvents(recording);
     const long frame = currentFrame(recording);
     const std::vector<ScriptedKey>& keys = recording.options.keys;
@@ -84,6 +83,14 @@ bool nextRecordedKey(void* context, int* keySymbol)
         return true;
     }
     return false;
+}
+
+// Only the script's keys reach the show; the recorder's own ends (its signals, a closed window)
+// stop the recording instead.
+bool nextRecordedEvent(void* context, ShowEvent* event)
+{
+    *event = ShowEvent{ShowEvent::Key, 0};
+    return nextRecordedKey(*recordingOf(context), &event->keySymbol);
 }
 
 bool writeFrame(Recording& recording)
@@ -122,7 +129,7 @@ ShowDriver recordingDriver(Recording* recording)
     recording->readBack.assign(kRecordFrameBytes, 0);
     recording->samples.assign(size_t(kRecordSamplesPerFrame) * 2, 0);
     return ShowDriver{recording, enterRecordedPhase, beginRecordedFrame, presentRecordedFrame,
-                      nextRecordedKey, endRecordedFrame, startRecordedMusic};
+                      nextRecordedEvent, endRecordedFrame, startRecordedMusic};
 }
 
 long recordedFrames(const Recording& recording)

@@ -139,8 +139,8 @@ struct Recording {
 };
 
 // ---- Ending at once ----
-// SIGINT and SIGTERM end the recorder wherever it is (loading, recording, encoding), and the
-// show's fatal conditions end it with their message instead of a box. What the outputs wrote
+// SIGINT and SIGTERM end the recorder wherever it is (loading, recording, encoding), the show's
+// fatal conditions end it with their message instead of a box, and so does the loss of its display. What the outputs wrote
 // so far and the children they started are noted here, so that the end can remove and stop them.
 
 void keepRemovable(const std::string& path);
@@ -152,7 +152,8 @@ void keepFrames(const std::string& dir);
 void countFrames(long frames);
 void forgetFrames();
 
-// Installs the stop signals' handler and the reporter of the show's fatal conditions.
+// Installs the stop signals' handler, the reporter of the show's fatal conditions and the end on
+// a lost display.
 void catchStopSignals();
 
 // Ends the children, removes the noted files, writes "zelvanore-record: message" on standard

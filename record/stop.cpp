@@ -1,7 +1,8 @@
-// Ending the recorder where it stands. A stop signal may come while the show loads an object,
-// while frames are recorded or while ffmpeg finishes: the handler removes what the recording
-// wrote, ends the encoder and leaves at once. What it needs is kept in fixed storage, filled
-// by the outputs as they go, and the handler uses only calls allowed in a signal handler.
+// Ending the recorder where it stands. A stop signal (or the loss of its display) may come while
+// the show loads an object, while frames are recorded or while ffmpeg finishes: the handler
+// removes what the recording wrote, ends the encoder and leaves at once. What it needs is kept in
+// fixed storage, filled by the outputs as they go, and the handler uses only calls allowed in a
+// signal handler.
 #include "record/record.h"
 
 #include "platform/platform.h"
@@ -11,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -81,6 +84,15 @@ void reportShowFatal(const char* message)
     std::fflush(stdout);
     std::fflush(stderr);
     endRecorderNow(message);
+}
+
+// With its display gone nothing more can be drawn: the recording ends as a stop ends it, the
+// encoders ended and nothing kept (and no exit handler run into the dead connection).
+void reportLostDisplay(const char* displayName)
+{
+    std::fflush(stdout);
+    const std::string message = std::string("the X display ") + displayName + " went away; nothing kept";
+    endRecorderNow(message.c_str());
 }
 
 }  // namespace
@@ -180,4 +192,5 @@ void catchStopSignals()
     // A finished encoder shows as a write error, not as a signal that ends the recorder.
     signal(SIGPIPE, SIG_IGN);
     setFatalReporter(reportShowFatal);
+    endOnLostDisplay(reportLostDisplay, 1);
 }

@@ -1,5 +1,5 @@
-// The show's own driver: frames paced to the animation speed, keys from SDL's event queue,
-// music through the sound device.
+// The show's own driver: frames paced to the animation speed, keys and quit requests from SDL's
+// event queue, music through the sound device.
 #include "show/show.h"
 
 #include "platform/platform.h"
@@ -19,13 +19,18 @@ void presentLiveFrame(void*)
     SDL_GL_SwapBuffers();
 }
 
-// Takes events off the queue until a key-down comes; every other event is dropped.
-bool nextLiveKey(void*, int* keySymbol)
+// Takes events off the queue until a key-down or a quit comes; every other event is dropped. SDL
+// turns the window's close and the signals SIGINT and SIGTERM into its quit event.
+bool nextLiveEvent(void*, ShowEvent* showEvent)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_KEYDOWN) {
-            *keySymbol = event.key.keysym.sym;
+            *showEvent = ShowEvent{ShowEvent::Key, event.key.keysym.sym};
+            return true;
+        }
+        if (event.type == SDL_QUIT) {
+            *showEvent = ShowEvent{ShowEvent::Quit, 0};
             return true;
         }
     }
@@ -43,5 +48,5 @@ bool startLiveMusic(void*)
 
 ShowDriver liveShowDriver(FramePacer* pacer)
 {
-    return ShowDriver{pacer, enterLivePhase, beginLiveFrame, presentLiveFrame, nextLiveKey, endLiveFrame, startLiveMusic};
+    return ShowDriver{pacer, enterLivePhase, beginLiveFrame, presentLiveFrame, nextLiveEvent, endLiveFrame, startLiveMusic};
 }

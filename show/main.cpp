@@ -15,6 +15,13 @@ constexpr char kUsage[] =
     "Plays the show of the current folder (IMAGES/config-zelvanore.txt, the objects, animations,\n"
     "text pages and modules it names). F1 to F12 choose the music in the text phase, Esc ends it.\n";
 
+// The show can no longer be seen: it says which display went away and ends as its fatal errors
+// do, without a box (there is no display left to show one on).
+void logLostDisplay(const char* displayName)
+{
+    warning(("Connexion a l'ecran " + std::string(displayName) + " perdue").c_str());
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -31,5 +38,6 @@ int main(int argc, char* argv[])
     // SDL's start-up layer shuts SDL down at process exit on the platforms that have one;
     // here the entry routine takes its place, also for the exits of the fatal boxes.
     std::atexit(SDL_Quit);
+    endOnLostDisplay(logLostDisplay, -1);
     endProcess(runShow());
 }

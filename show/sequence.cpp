@@ -11,6 +11,7 @@
 namespace {
 
 constexpr float kFontAdvance = 9.0f;
+constexpr char kQuitMessage[] = "Fermeture demandee";
 
 enum class LoopForm { Plain, Text };
 
@@ -66,12 +67,25 @@ void handleKey(ShowState& show, LoopForm form, int key)
     }
 }
 
-void drainKeys(ShowState& show, LoopForm form)
+// A request to end the show (the window closed, SIGINT, SIGTERM) is honoured in every form, as
+// the keys that end it are; the log says so once, unless the show was ending already.
+void handleQuit(ShowState& show)
+{
+    if (!show.stopRequested)
+        warning(kQuitMessage);
+    show.stopRequested = true;
+}
+
+void drainEvents(ShowState& show, LoopForm form)
 {
     const ShowDriver& driver = *show.driver;
-    int key = 0;
-    while (driver.nextKey(driver.context, &key))
-        handleKey(show, form, key);
+    ShowEvent event{};
+    while (driver.nextEvent(driver.context, &event)) {
+        if (event.kind == ShowEvent::Quit)
+            handleQuit(show);
+        else
+            handleKey(show, form, event.keySymbol);
+    }
 }
 
 // Frames the loop will run before the animation ends it: one per remaining key, the last
@@ -86,7 +100,7 @@ long framesUntilEnd(const MotionPlayer& player)
 }
 
 // One clear, one advance, one render, (text form) one scroller step, one swap and one
-// drain of the keys per frame; the driver says when a frame may start.
+// drain of the events per frame; the driver says when a frame may start.
 void runFrameLoop(ShowState& show, ShowPhase phase, LoopForm form)
 {
     const ShowDriver& driver = *show.driver;
@@ -103,7 +117,7 @@ void runFrameLoop(ShowState& show, ShowPhase phase, LoopForm form)
             drawTextPage(show);
         }
         driver.presentFrame(driver.context);
-        drainKeys(show, form);
+        drainEvents(show, form);
         driver.endFrame(driver.context);
         if (show.stopRequested)
             break;

@@ -91,23 +91,31 @@ constexpr int kFontSlot = 16;
 // The phases, in the order the sequence runs them.
 enum ShowPhase { kCityPhase = 1, kInterfacePhase = 2, kTextPhase = 3 };
 
+// What the frame loop takes from the queue between frames: a key pressed, or a request to end the
+// show (the window's close button or the window manager's close, SIGINT, SIGTERM).
+struct ShowEvent {
+    enum Kind { Key, Quit } kind;
+    int keySymbol;  // the SDL key symbol of a Key
+};
+
 // What the sequence asks of the world around it: when a frame may start, how a drawn frame is
-// shown, which keys were pressed, how music starts. The show runs on the live driver; the
-// recorder brings its own (a fixed clock, scripted keys, music pulled frame by frame), so that
-// both play the very same sequence. Every function gets context as its first argument.
+// shown, which keys were pressed and whether the show was asked to end, how music starts. The show
+// runs on the live driver; the recorder brings its own (a fixed clock, scripted keys, music pulled
+// frame by frame), so that both play the very same sequence. Every function gets context as its
+// first argument.
 struct ShowDriver {
     void* context;
-    // A phase's frame loop starts; it lasts phaseFrames frames unless a key ends it sooner
-    // (0: it loops until a key ends it).
+    // A phase's frame loop starts; it lasts phaseFrames frames unless an event ends it sooner
+    // (0: it loops until an event ends it).
     void (*enterPhase)(void* context, ShowPhase phase, long phaseFrames);
     void (*beginFrame)(void* context, int animSpeed);    // before a frame is drawn
     void (*presentFrame)(void* context);                 // a frame is drawn: show it
-    bool (*nextKey)(void* context, int* keySymbol);      // a key pressed since; false when none is left
-    void (*endFrame)(void* context);                     // the frame's keys have been handled
+    bool (*nextEvent)(void* context, ShowEvent* event);  // an event since; false when none is left
+    void (*endFrame)(void* context);                     // the frame's events have been handled
     bool (*startMusic)(void* context);
 };
 
-// The show's own driver: frames paced by pacer, keys from SDL's event queue, the sound device.
+// The show's own driver: frames paced by pacer, events from SDL's event queue, the sound device.
 ShowDriver liveShowDriver(FramePacer* pacer);
 
 // Runs the whole show on driver: start-up, the three phases, shutdown. Returns the exit status.

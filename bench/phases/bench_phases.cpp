@@ -89,15 +89,15 @@ void presentFrame(void*)
     SDL_GL_SwapBuffers();
 }
 
-// No keys but one: Esc once the text phase has run its frames.
-bool nextKey(void* context, int* keySymbol)
+// No events but one: Esc once the text phase has run its frames.
+bool nextEvent(void* context, ShowEvent* event)
 {
     auto& bench = *static_cast<BenchState*>(context);
     SDL_PumpEvents();
     const PhaseFigures& f = bench.figures[kTextPhase - 1];
     if (bench.phase == kTextPhase && !bench.escapeSent && f.frames + 1 >= bench.textFrames) {
         bench.escapeSent = true;
-        *keySymbol = SDLK_ESCAPE;
+        *event = ShowEvent{ShowEvent::Key, SDLK_ESCAPE};
         return true;
     }
     return false;
@@ -180,7 +180,7 @@ int main(int argc, char** argv)
     }
     const bool sampled = startOwnSampling(kSampleMicroseconds);
     const int saved = redirectStandardOutput(std::string(folder) + "/show.log");
-    const ShowDriver driver{&bench, enterPhase, beginFrame, presentFrame, nextKey, endFrame, startMusic};
+    const ShowDriver driver{&bench, enterPhase, beginFrame, presentFrame, nextEvent, endFrame, startMusic};
     const int status = runShowWith(driver);
     stopOwnSampling();
     restoreStandardOutput(saved);

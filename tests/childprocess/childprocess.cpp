@@ -1,7 +1,9 @@
 // Programs started by tests, through posix_spawn.
 #include "tests/childprocess/childprocess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -83,9 +85,20 @@ pid_t start(const Launch& launch)
         posix_spawn_file_actions_addopen(&actions, 2, launch.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!launch.folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
+    // The stop signals as a terminal gives them, whatever the test runner ignores: a program
+    // started in the background of a shell without job control would ignore SIGINT.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &stopSignals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
         pid = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -169,19 +182,46 @@ int finishFunction(FunctionRun& run, std::string* output, std::chrono::milliseco
     return exitCode(end);
 }
 
-bool runUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit)
+bool waitUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    bool reached = false;
-    bool ended = false;
-    End end;
-    while (!reached && std::chrono::steady_clock::now() < deadline && !(ended = poll(pid, &end))) {
-        reached = done();
+    while (std::chrono::steady_clock::now() < deadline && running(pid)) {
+        if (done())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (!ended)
+    return false;
+}
+
+bool runUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const bool reached = waitUntil(pid, done, limit);
+    End end;
+    if (!poll(pid, &end))
         kill(pid);
     return reached;
+}
+
+std::vector<pid_t> processesOf(const std::string& program)
+{
+    std::vector<pid_t> found;
+    char resolved[PATH_MAX];
+    const std::string path = realpath(program.c_str(), resolved) ? resolved : program;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return found;
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0)
+            continue;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), target, sizeof target - 1);
+        if (length > 0 && std::string(target, static_cast<size_t>(length)) == path)
+            found.push_back(static_cast<pid_t>(pid));
+    }
+    closedir(proc);
+    return found;
 }
 
 std::string commandOutput(const std::string& command)

@@ -1,7 +1,7 @@
 // Programs started by tests: standard input from /dev/null, standard output and error in files,
-// waited for with a time limit and killed after it, so that a hung program fails its test. Also
-// functions run in a forked child (for calls that end the process or wait for the user), and the
-// output of shell commands.
+// SIGINT and SIGTERM at their default, waited for with a time limit and killed after it, so that
+// a hung program fails its test. Also functions run in a forked child (for calls that end the
+// process or wait for the user), and the output of shell commands.
 #pragma once
 
 #include <sys/types.h>
@@ -55,9 +55,15 @@ int exitCode(const End& end);
 // True while pid has not ended; it is not reaped.
 bool running(pid_t pid);
 
-// Looks every 100 ms until done() holds, pid ends or limit passes, then kills pid when it still
-// runs. Whether done() held.
+// Looks every 100 ms until done() holds, pid ends or limit passes; pid is left running. Whether
+// done() held while pid ran.
+bool waitUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+// waitUntil, then kills pid when it still runs. Whether done() held.
 bool runUntil(pid_t pid, const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+// The processes running program (a path to it), whoever started them.
+std::vector<pid_t> processesOf(const std::string& program);
 
 // A function run in a forked child, its standard output going to a pipe.
 struct FunctionRun {

@@ -1,10 +1,13 @@
 // The real show, run in a folder of fixtures under the X server: its phases, keys, log,
-// exit status and frames.
+// exit status and frames; its end when asked (signals, the window's close) and when its display
+// goes away.
 #include "tests/childprocess/childprocess.h"
 #include "tests/e2e/showharness.h"
 #include "tests/e2e/showtest.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -221,6 +224,95 @@ TEST_F(Show, KeyInPhaseOneEndsTheShowAfterOneFrameOfEachLaterPhase)
     EXPECT_NE(log.find("Tarvelin3DV3:: tel.lwo Chargement ok", marks.phase1), std::string::npos) << log;
     EXPECT_EQ(log.substr(log.size() - std::string("Tarvelin3DV3::  nous quitte \n").size()), "Tarvelin3DV3::  nous quitte \n");
     EXPECT_EQ(showErrors(folder), "");
+}
+
+// ---- Asked to end, and left without a display ----
+
+constexpr char kQuitLine[] = "[Vireo-Lunt2 Warning]:: Attention, <Fermeture demandee>";
+
+// How the show is asked to end: the signals of a terminal's Ctrl-C and of a logout or kill, and
+// the window manager's close (its close button).
+enum class EndRequest { Sigterm, Sigint, WindowClose };
+
+struct EndCase {
+    const char* name;
+    EndRequest request;
+    bool inTextPhase;  // else in phase 1
+};
+
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const EndCase kEndCases[] = {
+    {"SIGTERM in phase 1", EndRequest::Sigterm, false},
+    {"SIGINT in phase 1", EndRequest::Sigint, false},
+    {"close request in phase 1", EndRequest::WindowClose, false},
+    {"SIGTERM in the text phase", EndRequest::Sigterm, true},
+    {"SIGINT in the text phase", EndRequest::Sigint, true},
+    {"close request in the text phase", EndRequest::WindowClose, true},
+};
+
+class AskedToEnd : public PrivateShowTest, public testing::WithParamInterface<EndCase> {};
+
+// The request ends the show along its own path, as the key that ends the phase does: the later
+// phases still load and show one frame each, the scene is destroyed, the status is 0; the log
+// says once that the end was asked for.
+TEST_P(AskedToEnd, EndsTheShowAlongItsOwnPathWithStatusZero)
+{
+    const EndCase& c = GetParam();
+    // Phase 1 runs for ever unless ended; in the text-phase cases it shows 3 frames, phase 2 11.
+    writeBuiltInFixtures(folder, c.inTextPhase ? 2 : 100000, 0);
+    process = startShow(folder);
+    const std::string window = showWindow(process, seconds(60));
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(waitForFrames(process, folder, c.inTextPhase ? 3 + 11 + 5 : 3, seconds(60)));
+    if (c.request == EndRequest::WindowClose)
+        ASSERT_TRUE(requestWindowClose(window));
+    else
+        ASSERT_EQ(kill(process.pid, c.request == EndRequest::Sigterm ? SIGTERM : SIGINT), 0);
+    EXPECT_EQ(waitForShow(process, seconds(30)), 0);
+
+    const std::string log = showLog(folder);
+    const PhaseMarks marks = phaseMarks(log, "IMAGES/ville-zelvanore.zof", "IMAGES/telephonemove1.zof",
+                                        "IMAGES/telephonemove2.zof");
+    ASSERT_NE(marks.phase3, std::string::npos) << log;
+    const size_t quit = findLine(log, kQuitLine);
+    ASSERT_NE(quit, std::string::npos) << log;
+    EXPECT_EQ(findLine(log, kQuitLine, quit + 1), std::string::npos) << "said once:\n" << log;
+    const std::vector<ProbeFrame> frames = probeFrames(folder);
+    if (c.inTextPhase) {
+        EXPECT_GT(quit, marks.phase3) << log;
+        EXPECT_GE(framesBetween(frames, marks.phase3, marks.end), 5u);
+    } else {
+        EXPECT_GT(quit, marks.phase1) << log;
+        EXPECT_LT(quit, marks.phase2) << log;
+        EXPECT_EQ(framesBetween(frames, marks.phase2, marks.phase3), 1u);
+        EXPECT_EQ(framesBetween(frames, marks.phase3, marks.end), 1u);
+    }
+    EXPECT_EQ(log.substr(log.size() - std::string("Tarvelin3DV3::  nous quitte \n").size()), "Tarvelin3DV3::  nous quitte \n");
+    EXPECT_EQ(showErrors(folder), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, AskedToEnd, testing::ValuesIn(kEndCases));
+
+// The X server ends under the show: within a second the show is gone, with a line naming the
+// display and the status of its fatal errors. (Xlib's own ending ran SDL's shut-down into the dead
+// connection, where it waited for ever at full speed.)
+TEST_F(Show, EndsWithinASecondWhenItsDisplayGoesAway)
+{
+    writeBuiltInFixtures(folder, 100000, 0);
+    process = startShow(folder);
+    ASSERT_FALSE(showWindow(process, seconds(60)).empty());
+    ASSERT_TRUE(waitForFrames(process, folder, 3, seconds(60)));
+    const std::string name = display.name();
+    display.end();
+    EXPECT_EQ(waitForShow(process, seconds(1)), 255) << "-1: still running a second after the display went away";
+    const std::string log = showLog(folder);
+    EXPECT_NE(findLine(log, "[Vireo-Lunt2 Warning]:: Attention, <Connexion a l'ecran " + name + " perdue>"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(Show, PhaseThreeIgnoresOtherKeysPlaysFunctionKeysAndEndsOnEscape)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -352,6 +353,36 @@ std::string showWindow(const ShowProcess& show, std::chrono::seconds limit)
 void pressKey(const std::string& window, const std::string& key)
 {
     pressAndReleaseKey(window, key);
+}
+
+namespace {
+
+// A window that went away meanwhile answers with an error, which must not end the test.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+}  // namespace
+
+bool requestWindowClose(const std::string& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return sent != 0;
 }
 
 size_t findLine(const std::string& log, const std::string& line, size_t from)

@@ -127,6 +127,10 @@ std::string showWindow(const ShowProcess& show, std::chrono::seconds limit);
 // Sends the key (an X key name such as "Escape" or "F3") to window itself, whatever has
 // the focus, so that shows running side by side on one display do not steal each other's keys.
 void pressKey(const std::string& window, const std::string& key);
+// Asks window to close as a window manager does when its close button is pressed: a
+// WM_DELETE_WINDOW message of the WM_PROTOCOLS kind, sent to the window. False when it could
+// not be sent.
+bool requestWindowClose(const std::string& window);
 
 // ---- Reading the log ----
 

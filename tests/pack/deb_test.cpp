@@ -1,9 +1,11 @@
 // The Debian package of a maker's disk: lintian's verdict, and in a private dpkg root beside
 // Zelvanore's own package (built by CPack from this build) it installs, its launcher plays the
-// changed disk from any folder, and it removes without leaving a file.
+// changed disk from any folder (and takes the show along when it is ended), and it removes without
+// leaving a file.
 #include "tests/childprocess/childprocess.h"
 #include "tests/pack/makerfolder.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,7 +87,7 @@ TEST_F(DiskPackage, LintianFindsNoErrorsOrWarnings)
               "Package: zelvanore-mycity\nVersion: 2.1\nArchitecture: all\nDepends: zelvanore\n");
 }
 
-TEST_F(DiskPackage, InstallsPlaysFromAnyFolderAndRemovesCleanly)
+TEST_F(DiskPackage, InstallsPlaysFromAnyFolderEndsWithItsShowAndRemovesCleanly)
 {
     std::string root = scratch + "/root";
     std::string dpkg = "dpkg --root='" + root + "' --log=/dev/null ";
@@ -107,10 +109,18 @@ TEST_F(DiskPackage, InstallsPlaysFromAnyFolderAndRemovesCleanly)
                                                                     "ZELVA_PROBE_LOG=" + probe}),
                                      scratch, log, ""});
     ASSERT_GT(pid, 0);
-    bool reached = childprocess::runUntil(pid, [&] {
+    bool reached = childprocess::waitUntil(pid, [&] {
         return readText(log).find("Chargement de:<IMAGES/ville-zelvanore.zof>") != std::string::npos &&
                lineCount(readText(probe)) >= 3;
     }, seconds(300));
+    // Ended as a logout ends it, the launcher takes its show along.
+    kill(pid, SIGTERM);
+    const childprocess::End end = childprocess::waitFor(pid, seconds(60));
+    EXPECT_TRUE(end.exited && end.status == 0) << readText(log);
+    for (pid_t left : childprocess::processesOf(root + "/usr/games/zelvanore")) {
+        ADD_FAILURE() << "a show is left running: " << left;
+        kill(left, SIGKILL);
+    }
     EXPECT_TRUE(reached) << readText(log);
     EXPECT_NE(readText(log).find("Load IMAGES/my-city.lwo  LightWave 6.xx Format"), std::string::npos) << readText(log);
 

@@ -1,7 +1,8 @@
 // A Windows zip that zelvanore-pack made of a changed disk, unpacked and played under wine (after
-// tools/build-windows.sh): the show in it draws the changed disk as the Linux show draws it. The
-// show with a frame probe (zelvanore-probe.exe, never shipped) stands in for zelvanore.exe in the
-// player folder, so that the frame can be read back.
+// tools/build-windows.sh): the show in it draws the changed disk as the Linux show draws it, and
+// ends when its window's close button is pressed. The show with a frame probe (zelvanore-probe.exe,
+// never shipped) stands in for zelvanore.exe in the player folder, so that the frame can be read
+// back.
 #include "tests/childprocess/childprocess.h"
 #include "tests/pack/changeddisk.h"
 #include "tests/pack/makerfolder.h"
@@ -73,7 +74,15 @@ TEST(WindowsPackage, APackedChangedDiskPlaysUnderWineWithItsChanges)
     while (lines(run + "/probe.txt") <= std::size_t(frame) && childprocess::running(show) &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    childprocess::kill(show);
+    // Then closed with its close button, as the window manager presses it (WM_DELETE_WINDOW, which
+    // wine turns into the window's WM_CLOSE): the text phase ends as on Linux, status 0.
+    const std::string window = childprocess::commandFirstLine("xdotool search --onlyvisible --class zelvanore.exe");
+    EXPECT_TRUE(!window.empty() && requestWindowClose(window)) << "no window to close";
+    const childprocess::End end = childprocess::waitFor(show, seconds(60));
+    EXPECT_TRUE(end.exited && end.status == 0) << "ended by its close button: " << childprocess::exitCode(end);
+    const std::string log = fileBytes(run + "/stdout.txt");
+    const size_t textPhase = log.find("Tarvelin3DV3:: Chargement de:<IMAGES/telephonemove2.zof>");
+    EXPECT_NE(log.find("[Vireo-Lunt2 Warning]:: Attention, <Fermeture demandee>", textPhase), std::string::npos) << log;
 
     ShowFolder linux;
     ASSERT_TRUE(captureLinuxFrame(linux, disk));

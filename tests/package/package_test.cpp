@@ -1,8 +1,9 @@
 // The Debian package: built by CPack from this build and unpacked into a scratch root. Its
-// contents and dependencies, the installed launcher playing the demo from another folder, the
-// installed recorder, and lintian's verdict.
+// contents and dependencies, the installed launcher playing the demo from another folder (and
+// taking the show along when it is ended), the installed recorder, and lintian's verdict.
 #include "tests/childprocess/childprocess.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,7 +198,9 @@ TEST_F(Package, DependsOnTheRuntimeLibrariesAndRecommendsFfmpeg)
     EXPECT_NE(apt.output.find("Inst zelvanore"), std::string::npos) << apt.output;
 }
 
-TEST_F(Package, LauncherPlaysTheInstalledDemoFromAnyDirectory)
+// A logout, a shutdown or `kill` ends the launcher with SIGTERM: the show it runs ends with it
+// (the launcher is the show, which it execs), along the show's own path.
+TEST_F(Package, LauncherPlaysTheInstalledDemoFromAnyDirectoryAndEndsWithItsShow)
 {
     const std::string log = scratch + "/demo.log";
     const std::string probe = scratch + "/probe.txt";
@@ -207,13 +210,20 @@ TEST_F(Package, LauncherPlaysTheInstalledDemoFromAnyDirectory)
                               log);
     ASSERT_GT(pid, 0);
     // Phase 1 has been reached once frames are swapped after the city's animation was read.
-    const bool reached = childprocess::runUntil(pid, [&] {
+    const bool reached = childprocess::waitUntil(pid, [&] {
         return readFile(log).find("Chargement de:<IMAGES/ville-zelvanore.zof>") != std::string::npos &&
                lineCount(readFile(probe)) >= 3;
     }, seconds(300));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitFor(pid, seconds(60)), 0) << readFile(log);
+    for (pid_t left : childprocess::processesOf(root + "/usr/games/zelvanore")) {
+        ADD_FAILURE() << "a show is left running: " << left;
+        kill(left, SIGKILL);
+    }
     EXPECT_TRUE(reached) << readFile(log);
     EXPECT_NE(readFile(log).find("Load IMAGES/ville-zelvanore.lwo  LightWave 6.xx Format"), std::string::npos);
     EXPECT_EQ(readFile(log).find("Probleme de jouer le module"), std::string::npos) << "the main module plays";
+    EXPECT_NE(readFile(log).find("[Vireo-Lunt2 Warning]:: Attention, <Fermeture demandee>\n"), std::string::npos);
 }
 
 TEST_F(Package, InstalledRecorderRecordsTheInstalledDemo)

@@ -56,10 +56,7 @@ public:
 
     ~PrivateDisplay()
     {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        end();
         if (hadPrevious_)
             setenv("DISPLAY", previous_.c_str(), 1);
         else
@@ -71,6 +68,20 @@ public:
 
     // False when no X server could be started (no Xvfb installed).
     bool ready() const { return !name_.empty(); }
+
+    // The display's name, ":N".
+    const std::string& name() const { return name_; }
+
+    // Ends the X server under its clients, as a logout or a crash of the server does; returns once it
+    // has gone.
+    void end()
+    {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
 
 private:
     pid_t pid_ = -1;

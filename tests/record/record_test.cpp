@@ -20,7 +20,9 @@
 #include <dirent.h>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -591,6 +593,40 @@ TEST(RecordStop, EachSignalEndsEveryStatePromptlyAndRemovesWhatItWrote)
             }
             EXPECT_GT(encoders, 0) << c.name;
         }
+    }
+}
+
+// Drawing on X (SDL_VIDEODRIVER=x11, or where the off-screen driver gives no GL), the recorder
+// has a display to lose: the X server ending under it ends the recording within a second as a
+// stop does, the encoders ended and nothing kept, with a line naming the display.
+TEST(RecordStop, LosingItsDisplayEndsTheRecordingWithinASecondKeepingNothing)
+{
+    PrivateDisplay display;
+    if (!display.ready())
+        GTEST_SKIP() << "needs Xvfb";
+    ShowFolder show;
+    writeRecordFixtures(show);
+    ScratchFolder out, logs;
+    const pid_t pid = startRecorder(show.path, {"--seconds", "600", "--frames", out.file("frames"), out.file("show.mp4")},
+                                    logs, {"SDL_VIDEODRIVER=x11"});
+    ASSERT_GT(pid, 0);
+    const bool recording = waitForLog(logs, "Chargement de:<IMAGES/tel2.zof>", seconds(300));
+    std::istringstream children(childprocess::commandOutput("pgrep -P " + std::to_string(pid)));
+    const std::vector<pid_t> encoders{std::istream_iterator<pid_t>(children), std::istream_iterator<pid_t>()};
+    display.end();
+    const RecorderRun run = finishRecorder(pid, logs, seconds(1));
+    ASSERT_TRUE(recording) << run.out;
+    ASSERT_NE(run.status, -1) << "still running a second after the display went away";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zelvanore-record: the X display " + display.name() + " went away; nothing kept\n");
+    EXPECT_EQ(allFiles(out.path), (std::set<std::string>{".", "..", "frames"}));
+    EXPECT_EQ(allFiles(out.file("frames")), (std::set<std::string>{".", ".."})) << "no frame kept";
+    EXPECT_EQ(encoders.size(), 2u) << "the frames' and the music's encoders";
+    for (pid_t encoder : encoders) {
+        const bool encoderGone = kill(encoder, 0) != 0;
+        EXPECT_TRUE(encoderGone) << "encoder " << encoder << " still runs";
+        if (!encoderGone)
+            kill(encoder, SIGKILL);
     }
 }
 

@@ -1,6 +1,9 @@
 // The zofcam command: wrong arguments (usage, status 2), failures (one line, status 1, no
-// output touched), and written animations and previews read back by the show's own reader.
+// output touched), written animations and previews read back by the show's own reader, and the
+// end of a preview whose display goes away.
+#include "tests/childprocess/childprocess.h"
 #include "tests/engine/testsupport.h"
+#include "tests/platform/privatedisplay.h"
 #include "tests/zofcam/fixtures.h"
 #include "tests/zofcam/readback.h"
 #include "objreader/objreader.h"
@@ -8,9 +11,11 @@
 
 #include <SDL_image.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -369,6 +374,49 @@ TEST_F(Written, APreviewThatCannotBeWrittenLeavesTheAnimationWritten)
     OrbitOptions options;
     options.seconds = 1;
     expectReadBack(folder + "/kept.zof", orbitCameras({{2, -1, 3}, {6, 3, 4}}, options));
+    EXPECT_EQ(temporaryFiles(folder), 0);
+}
+
+// The X server ending under the preview's window ends zofcam within a second, with a line naming
+// the display and status 1, and no preview written. The preview is held while the server ends: its
+// window open and its object read, it waits in the load of the object's image, a FIFO that gets its
+// writer only then (and the image itself in its place for the opens after).
+TEST_F(Written, APreviewWhoseDisplayGoesAwayEndsWithinASecond)
+{
+    PrivateDisplay display;
+    if (!display.ready())
+        GTEST_SKIP() << "needs Xvfb";
+    const std::string object = folder + "/held.lwo";
+    writeColouredBoxes(object, {{{-1, -1, -1}, {1, 1, 1}, 200, 80, 40}});
+    const std::string image = object + "-0.bmp";
+    ASSERT_EQ(rename(image.c_str(), (image + ".aside").c_str()), 0);
+    ASSERT_EQ(mkfifo(image.c_str(), 0644), 0);
+    const std::string out = scratchPath("held-stdout.txt");
+    const std::string err = scratchPath("held-stderr.txt");
+    const pid_t pid = childprocess::start({{ZOFCAM_BINARY, "orbit", object, folder + "/held.zof", "--preview", folder + "/held.png"},
+                                           childprocess::testEnvironment(), folder, out, err});
+    ASSERT_GT(pid, 0);
+    // The engine's line comes once the window is open and the object read: its image is next.
+    const bool loaded = childprocess::waitUntil(pid, [&] {
+        return readTextFile(out).find("held.lwo Chargement ok") != std::string::npos;
+    }, std::chrono::seconds(60));
+    display.end();
+    // Opening for writing succeeds once the load waits on the FIFO; while this end is open, a
+    // second open of it does not wait either, and closing it gives the reads their end.
+    int writer = -1;
+    const bool held = childprocess::waitUntil(pid, [&] { return (writer = open(image.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; },
+                                              std::chrono::seconds(60));
+    rename((image + ".aside").c_str(), image.c_str());
+    if (writer >= 0)
+        close(writer);
+    const childprocess::End end = childprocess::waitFor(pid, std::chrono::seconds(1));
+    ASSERT_TRUE(loaded) << readTextFile(out) << readTextFile(err);
+    EXPECT_TRUE(held) << readTextFile(err);
+    ASSERT_TRUE(end.ended) << "still running a second after the display went away";
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(lastLine(readTextFile(err)), "zofcam: the X display " + display.name() + " went away");
+    EXPECT_NE(access((folder + "/held.png").c_str(), F_OK), 0) << "no preview";
     EXPECT_EQ(temporaryFiles(folder), 0);
 }
 

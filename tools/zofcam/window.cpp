@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+#include <cstdio>
+
 namespace zofcam {
 
 namespace {
@@ -24,12 +26,20 @@ std::string windowError()
            " (without a display, run zofcam under xvfb-run)";
 }
 
+// The display went away under the window: nothing more can be drawn. What is not yet written
+// stays unwritten (each file is written whole or not at all).
+void sayLostDisplay(const char* displayName)
+{
+    std::fprintf(stderr, "zofcam: the X display %s went away\n", displayName);
+}
+
 }  // namespace
 
 bool openToolWindow(std::string& error)
 {
     if (hasGLWindow())
         return true;
+    endOnLostDisplay(sayLostDisplay, 1);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         error = windowError();
         return false;

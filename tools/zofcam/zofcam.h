@@ -152,6 +152,7 @@ std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rg
 // ---- Preview (window.cpp, preview.cpp, showfolder.cpp) ----
 
 // Opens the show's 640x480 GL window once per process (or uses the GL window it has).
+// A display that goes away under it ends zofcam at once with status 1.
 bool openToolWindow(std::string& error);
 
 struct PreviewFrame {
