@@ -1,18 +1,19 @@
 // The show's music in real runs: the show under the X server with SDL's disk driver recording
 // what it plays, keys pressed in phase 3, and the recording compared with libopenmpt's own
 // rendering of each module; and a run without any usable sound device.
+#include "tests/childprocess/childprocess.h"
 #include "tests/e2e/showharness.h"
 #include "tests/music/musicfixtures.h"
 #include "tests/platform/privatedisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <thread>
+#include <functional>
 
 namespace {
 
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 const size_t kRate = 44100;
@@ -109,10 +110,29 @@ protected:
         window = showWindow(process, seconds(60));
     }
 
+    // Values (two per stereo frame) in the recording so far, and from its first sound on.
+    size_t recorded() const { return fileBytes(folder.file("audio.raw")).size() / 2; }
+    size_t soundingSinceStart() const
+    {
+        const std::vector<int16_t> pcm = readPcm(folder.file("audio.raw"));
+        auto first = std::find_if(pcm.begin(), pcm.end(), [](int16_t v) { return v != 0; });
+        return size_t(pcm.end() - first);
+    }
+
+    // Waits until the show has played that many more milliseconds of sound. The device writes
+    // its recording as it plays, so the music between two keys is counted in what it played,
+    // not in the test's own clock (which runs ahead of a device held back on a busy machine).
+    bool playFor(int ms, const std::function<size_t()>& played)
+    {
+        const size_t from = played();
+        const size_t wanted = 2 * kRate * size_t(ms) / 1000;
+        return childprocess::waitUntil(process.pid, [&] { return played() >= from + wanted; }, seconds(60));
+    }
+
     void press(const char* key, int thenMilliseconds)
     {
         pressKey(window, key);
-        std::this_thread::sleep_for(milliseconds(thenMilliseconds));
+        EXPECT_TRUE(playFor(thenMilliseconds, [this] { return recorded(); })) << "no sound after " << key;
     }
 
     PrivateDisplay display;  // keys and windows of parallel show runs must not meet
@@ -127,7 +147,8 @@ TEST_F(ShowMusic, PlaysLoopsSwitchesRestartsAndStopsWithTheShow)
     start("disk");
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(waitForFrames(process, folder, kPhaseOneAndTwoFrames + 10, seconds(60)));
-    std::this_thread::sleep_for(milliseconds(800));
+    // The main module has played 3.2 s when F1 comes.
+    ASSERT_TRUE(childprocess::waitUntil(process.pid, [this] { return soundingSinceStart() >= 2 * kRate * 32 / 10; }, seconds(60)));
     press("F1", 1200);
     press("F1", 1200);
     press("F3", 1000);
@@ -183,8 +204,9 @@ TEST_F(ShowMusic, WithoutASoundDeviceTheShowWarnsAndGoesOnSilently)
     start("no-such-driver");
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(waitForFrames(process, folder, kPhaseOneAndTwoFrames + 10, seconds(60)));
-    press("F1", 300);
-    press("Escape", 0);
+    // Nothing is recorded without a device, so keys are not paced on what was played.
+    pressKey(window, "F1");
+    pressKey(window, "Escape");
     EXPECT_EQ(waitForShow(process, seconds(20)), 0);
     const std::string log = showLog(folder);
     const std::string warning = "[Vireo-Lunt2 Warning]:: Attention, <Probleme d'init midas>\n";

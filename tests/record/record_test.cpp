@@ -320,8 +320,10 @@ TEST(RecordMovie, IsH264AndAacOfTheRecordedLength)
 }
 
 // The show draws on while ffmpeg is busy: a video encoder that takes nothing until the recorder
-// has swapped six frames (or 20 s have passed) still sees them swapped, and the MP4 is complete.
-// Drawing that waits for the encoder to take each frame would stop after the first.
+// has swapped six frames (or the recorder is gone) still sees them swapped, and the MP4 is
+// complete. Drawing that waits for the encoder to take each frame would stop after the first and
+// hang until the recorder's time limit; the encoder waits on the frames, not on a clock, so a
+// busy machine that draws slowly cannot fail it.
 TEST(RecordMovie, DrawingGoesOnWhileTheEncoderIsBusy)
 {
     ShowFolder show;
@@ -334,7 +336,7 @@ TEST(RecordMovie, DrawingGoesOnWhileTheEncoderIsBusy)
            "case \"$*\" in\n"
            "*libx264*)\n"
            "  n=0\n"
-           "  for i in $(seq 400); do\n"
+           "  while kill -0 $PPID 2>/dev/null; do\n"
            "    n=$(cat '" << probeLog << "' 2>/dev/null | wc -l)\n"
            "    [ \"$n\" -ge 6 ] && break\n"
            "    sleep 0.05\n"
