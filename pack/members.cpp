@@ -1,33 +1,123 @@
-// What a package carries of the show folder: the files the show reads, under the names it looks
-// them up by, and the folder's README.txt.
+// What a package carries of the show folder and where: the files the show reads, under the names
+// it looks them up by, the folder's README.txt, and the files one folder up placed so that the
+// show's names for them lead there in the package too.
 #include "pack/pack.h"
 
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace pack {
 
-std::vector<ArchiveMember> showDisk(const CheckReport& report)
+namespace {
+
+namespace fs = std::filesystem;
+
+// A show file as a package holds it: its name from the package's top, and the name the show
+// looks it up by (for messages).
+struct Placed {
+    ArchiveMember member;
+    std::string shown;
+};
+
+// The show folder's own name, under which it goes one level down; empty for a root.
+std::string ownName(const std::string& folder)
+{
+    std::error_code error;
+    fs::path canonical = fs::weakly_canonical(fs::absolute(folder, error), error);
+    return canonical.filename().string();
+}
+
+// Adds a member unless one of that name is there: the same bytes are the same file reached by
+// two names (as "../disk/x" and "x" from the folder disk); other bytes are a clash.
+std::string addPlaced(std::vector<Placed>& placed, Placed next)
+{
+    for (const Placed& known : placed) {
+        if (known.member.name != next.member.name)
+            continue;
+        if (known.member.bytes == next.member.bytes)
+            return "";
+        return "'" + known.shown + "' and '" + next.shown + "' are different files that would both be '" +
+               next.member.name + "' in the package: rename one";
+    }
+    placed.push_back(std::move(next));
+    return "";
+}
+
+// The show files the packages can carry, read, each with the place its name leads to.
+std::vector<std::pair<NamePlace, ArchiveMember>> carriedFiles(const CheckReport& report)
+{
+    std::vector<std::pair<NamePlace, ArchiveMember>> files;
+    for (const ShowFile& file : report.files) {
+        NamePlace place = placeOfName(file.name);
+        if (place.absolute || place.foldersUp > kMostFoldersUp || place.path.empty())
+            continue;
+        ArchiveMember member{file.name, {}, false};
+        if (readWholeFile((fs::path(report.folder) / file.source).string(), kMostMemberBytes, member.bytes) ==
+            WholeFile::Read)
+            files.emplace_back(place, std::move(member));
+    }
+    return files;
+}
+
+bool anyOutside(const std::vector<std::pair<NamePlace, ArchiveMember>>& files)
+{
+    return std::any_of(files.begin(), files.end(), [](const auto& file) { return file.first.foldersUp > 0; });
+}
+
+std::vector<ArchiveMember> membersOf(std::vector<Placed>& placed)
 {
     std::vector<ArchiveMember> members;
-    std::filesystem::path folder(report.folder);
-    for (const ShowFile& file : report.files) {
-        ArchiveMember member{file.name, {}, false};
-        if (readWholeFile((folder / file.source).string(), kMostMemberBytes, member.bytes) == WholeFile::Read)
-            members.push_back(std::move(member));
-    }
+    for (Placed& one : placed)
+        members.push_back(std::move(one.member));
     return members;
 }
 
-std::vector<ArchiveMember> showMembers(const CheckReport& report)
+}  // namespace
+
+std::string layShowFolder(const CheckReport& report, ShowLayout& layout)
 {
-    std::vector<ArchiveMember> members = showDisk(report);
-    std::filesystem::path folder(report.folder);
-    ArchiveMember readme{"README.txt", {}, false};
-    if (readWholeFile((folder / "README.txt").string(), kMostMemberBytes, readme.bytes) == WholeFile::Read)
-        members.push_back(std::move(readme));
-    return members;
+    layout = ShowLayout();
+    std::vector<std::pair<NamePlace, ArchiveMember>> files = carriedFiles(report);
+    if (anyOutside(files)) {
+        layout.showFolder = ownName(report.folder);
+        if (layout.showFolder.empty())
+            return "the show folder " + report.folder + " has no name to go one level down under";
+    }
+    std::string inside = layout.showFolder.empty() ? "" : layout.showFolder + "/";
+    std::vector<Placed> placed;
+    for (auto& [place, member] : files) {
+        std::string shown = member.name;
+        member.name = (place.foldersUp > 0 ? "" : inside) + place.path;
+        std::string problem = addPlaced(placed, {std::move(member), shown});
+        if (!problem.empty())
+            return problem;
+    }
+    ArchiveMember readme{inside + "README.txt", {}, false};
+    if (readWholeFile((fs::path(report.folder) / "README.txt").string(), kMostMemberBytes, readme.bytes) ==
+        WholeFile::Read) {
+        std::string problem = addPlaced(placed, {std::move(readme), "README.txt"});
+        if (!problem.empty())
+            return problem;
+    }
+    layout.members = membersOf(placed);
+    return "";
+}
+
+std::string layWebDisk(const CheckReport& report, std::vector<ArchiveMember>& members)
+{
+    members.clear();
+    std::vector<Placed> placed;
+    for (auto& [place, member] : carriedFiles(report)) {
+        std::string shown = member.name;
+        member.name = place.path;
+        std::string problem = addPlaced(placed, {std::move(member), shown});
+        if (!problem.empty())
+            return problem;
+    }
+    members = membersOf(placed);
+    return "";
 }
 
 }  // namespace pack
