@@ -29,6 +29,7 @@ struct DebFile {
     std::string path;  // inside the package, without the leading slash
     std::vector<std::uint8_t> bytes;
     bool executable;
+    bool folder = false;  // an empty folder the show's names pass through
 };
 
 std::vector<std::uint8_t> bytesOf(const std::string& text)
@@ -193,6 +194,8 @@ std::string packageFiles(const PackRequest& request, const CheckReport& report, 
     for (ArchiveMember& member : layout.members)
         files.push_back({kDisksFolder + name + "/" + member.name, std::move(member.bytes), false});
     std::string overrides = lintianOverrides(name, files);
+    for (const std::string& folder : layout.passedFolders)
+        files.push_back({kDisksFolder + name + "/" + folder, {}, false, true});
     files.push_back({"usr/games/zelvanore-" + name, bytesOf(launcher(name, layout.showFolder)), true});
     files.push_back({"usr/share/man/man6/zelvanore-" + name + ".6.gz", gzipped(manualPage(name, request.version)), false});
     files.push_back({"usr/share/applications/zelvanore-" + name + ".desktop", bytesOf(desktopEntry(name)), false});
@@ -238,6 +241,10 @@ std::string writeTree(const fs::path& root, const std::vector<DebFile>& files, c
     std::error_code error;
     for (const DebFile& file : files) {
         fs::path target = root / file.path;
+        if (file.folder) {
+            fs::create_directories(target, error);
+            continue;
+        }
         fs::create_directories(target.parent_path(), error);
         std::string problem = writeFileWhole(target.string(), file.bytes);
         if (!problem.empty())

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace pack {
 
@@ -74,6 +75,31 @@ std::vector<ArchiveMember> membersOf(std::vector<Placed>& placed)
     return members;
 }
 
+// The folders name passes through before each of its ".." parts, from the package's top.
+void addPassedFolders(const std::string& name, const std::string& showFolder, std::vector<std::string>& folders)
+{
+    std::vector<std::string> path;
+    if (!showFolder.empty())
+        path.push_back(showFolder);
+    std::istringstream parts(name);
+    for (std::string part; std::getline(parts, part, '/');) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part != "..") {
+            path.push_back(part);
+            continue;
+        }
+        if (path.empty())
+            return;
+        std::string folder;
+        for (const std::string& step : path)
+            folder += (folder.empty() ? "" : "/") + step;
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+        path.pop_back();
+    }
+}
+
 }  // namespace
 
 std::string layShowFolder(const CheckReport& report, ShowLayout& layout)
@@ -90,6 +116,7 @@ std::string layShowFolder(const CheckReport& report, ShowLayout& layout)
     for (auto& [place, member] : files) {
         std::string shown = member.name;
         member.name = (place.foldersUp > 0 ? "" : inside) + place.path;
+        addPassedFolders(shown, layout.showFolder, layout.passedFolders);
         std::string problem = addPlaced(placed, {std::move(member), shown});
         if (!problem.empty())
             return problem;

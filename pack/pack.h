@@ -131,6 +131,10 @@ struct PackRequest {
 struct ShowLayout {
     std::string showFolder;
     std::vector<ArchiveMember> members;
+    // Folders a name passes through before a "..", from the package's top: Linux resolves "a/.."
+    // only where a exists, as it did on the maker's disk (Windows and the browser resolve ".." by
+    // the name alone).
+    std::vector<std::string> passedFolders;
 };
 
 // For Windows and Debian, where ".." leads to the real parent: the show files under the names the

@@ -242,8 +242,11 @@ protected:
         name = std::filesystem::path(folder).filename().string();
         std::filesystem::create_directories(scratch + "/LWO");
         std::filesystem::rename(folder + "/IMAGES/telephone2.lwo", scratch + "/LWO/telephone2.lwo");
+        // A ".." after a folder that holds no show file: Linux needs that folder to resolve it.
+        std::filesystem::create_directories(folder + "/Empty");
         writeText(folder + "/IMAGES/phone.lws", "LWSC\n1\n\nLoadObject ../LWO/telephone2.lwo\nLoadObject ../" + name +
-                                                    "/IMAGES/ville-zelvanore.lwo\n");
+                                                    "/IMAGES/ville-zelvanore.lwo\nLoadObject Empty/../IMAGES/"
+                                                    "ville-zelvanore.lwo\n");
         ASSERT_TRUE(replaceInFile(folder + "/IMAGES/config-zelvanore.txt", "'IMAGES/telephone2.lwo'", "'IMAGES/phone.lws'"));
     }
 };
@@ -269,11 +272,14 @@ TEST_F(ContentBeside, EveryPackageCarriesItWhereTheShowsNamesFindIt)
     for (const std::string& member : {"mydisk/" + name + "/zelvanore.exe", "mydisk/" + name + "/licenses/SDL2.txt",
                                       "mydisk/" + name + "/README.txt", std::string("mydisk/LWO/telephone2.lwo")})
         EXPECT_EQ(names.count(member), 1u) << member;
-    EXPECT_EQ(names.size(), report.files.size() + 3) << "the files, two programs, a license, the README; the city once";
+    EXPECT_EQ(names.size(), report.files.size() + 2)
+        << "the files, two programs, a license, the README; the city once for three names";
     ASSERT_EQ(std::system(("cd '" + scratch + "' && unzip -q mydisk.zip").c_str()), 0);
-    for (const pack::ShowFile& file : report.files)
-        EXPECT_TRUE(readText(scratch + "/mydisk/" + name + "/" + file.name) == readText(folder + "/" + file.source))
-            << file.name;
+    // (Windows resolves ".." by the name alone.)
+    for (const pack::ShowFile& file : report.files) {
+        std::filesystem::path unpacked = std::filesystem::path(scratch + "/mydisk/" + name + "/" + file.name);
+        EXPECT_TRUE(readText(unpacked.lexically_normal()) == readText(folder + "/" + file.source)) << file.name;
+    }
     EXPECT_EQ(readText(scratch + "/mydisk/" + name + "/IMAGES/phone.lws"), readText(folder + "/IMAGES/phone.lws"))
         << "the scene keeps its bytes";
 
@@ -282,7 +288,7 @@ TEST_F(ContentBeside, EveryPackageCarriesItWhereTheShowsNamesFindIt)
     std::string disk = scratch + "/my.disk";
     ASSERT_EQ(pack("disk '" + folder + "' '" + disk + "'").status, 0);
     std::set<std::string> diskNames = memberNames(diskMembers(readText(disk)));
-    EXPECT_EQ(diskNames.size(), report.files.size());
+    EXPECT_EQ(diskNames.size(), report.files.size() - 1) << "the city once for 'Empty/../IMAGES/...' and 'IMAGES/...'";
     for (const std::string& member : {std::string("LWO/telephone2.lwo"), name + "/IMAGES/ville-zelvanore.lwo",
                                       std::string("IMAGES/ville-zelvanore.lwo"), std::string("IMAGES/phone.lws")})
         EXPECT_EQ(diskNames.count(member), 1u) << member;
@@ -290,7 +296,8 @@ TEST_F(ContentBeside, EveryPackageCarriesItWhereTheShowsNamesFindIt)
     ASSERT_EQ(pack("web '" + folder + "' '" + webZip + "' --player '" + player + "'").status, 0);
     EXPECT_EQ(zipMember(webZip, "web/zelvanore.disk"), readText(disk));
 
-    // Debian: the same layout under /usr/share/zelvanore/disks/NAME; the launcher enters the show folder.
+    // Debian: the same layout under /usr/share/zelvanore/disks/NAME, with the folder a name passes
+    // through; the launcher enters the show folder.
     std::string deb = scratch + "/zelvanore-beside_1.0_all.deb";
     Outcome packed = pack("deb '" + folder + "' '" + deb + "' --name beside");
     ASSERT_EQ(packed.status, 0) << packed.errors;
