@@ -210,9 +210,9 @@ std::string packageFiles(const PackRequest& request, const CheckReport& report, 
 std::string unsafePath(const std::vector<DebFile>& files)
 {
     for (const DebFile& file : files) {
-        if (!safeMemberName(file.path))
-            return "refused to write the package path '" + file.path +
-                   "': a package holds no absolute name, no empty, '.' or '..' part and no backslash";
+        std::string problem = unsafeNameProblem(file.path);
+        if (!problem.empty())
+            return problem;
     }
     return "";
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace pack {
@@ -30,20 +31,27 @@ std::string ownName(const std::string& folder)
     return canonical.filename().string();
 }
 
+// The members placed so far, in order, and where each name is.
+struct PlacedSet {
+    std::vector<Placed> list;
+    std::map<std::string, std::size_t> byName;
+};
+
 // Adds a member unless one of that name is there: the same bytes are the same file reached by
 // two names (as "../disk/x" and "x" from the folder disk); other bytes are a clash.
-std::string addPlaced(std::vector<Placed>& placed, Placed next)
+std::string addPlaced(PlacedSet& placed, Placed next)
 {
-    for (const Placed& known : placed) {
-        if (known.member.name != next.member.name)
-            continue;
-        if (known.member.bytes == next.member.bytes)
-            return "";
-        return "'" + known.shown + "' and '" + next.shown + "' are different files that would both be '" +
-               next.member.name + "' in the package: rename one";
+    auto known = placed.byName.find(next.member.name);
+    if (known == placed.byName.end()) {
+        placed.byName.emplace(next.member.name, placed.list.size());
+        placed.list.push_back(std::move(next));
+        return "";
     }
-    placed.push_back(std::move(next));
-    return "";
+    const Placed& first = placed.list[known->second];
+    if (first.member.bytes == next.member.bytes)
+        return "";
+    return "'" + first.shown + "' and '" + next.shown + "' are different files that would both be '" +
+           next.member.name + "' in the package: rename one";
 }
 
 // The show files the packages can carry, read, each with the place its name leads to.
@@ -67,10 +75,10 @@ bool anyOutside(const std::vector<std::pair<NamePlace, ArchiveMember>>& files)
     return std::any_of(files.begin(), files.end(), [](const auto& file) { return file.first.foldersUp > 0; });
 }
 
-std::vector<ArchiveMember> membersOf(std::vector<Placed>& placed)
+std::vector<ArchiveMember> membersOf(PlacedSet& placed)
 {
     std::vector<ArchiveMember> members;
-    for (Placed& one : placed)
+    for (Placed& one : placed.list)
         members.push_back(std::move(one.member));
     return members;
 }
@@ -112,7 +120,7 @@ std::string layShowFolder(const CheckReport& report, ShowLayout& layout)
             return "the show folder " + report.folder + " has no name to go one level down under";
     }
     std::string inside = layout.showFolder.empty() ? "" : layout.showFolder + "/";
-    std::vector<Placed> placed;
+    PlacedSet placed;
     for (auto& [place, member] : files) {
         std::string shown = member.name;
         member.name = (place.foldersUp > 0 ? "" : inside) + place.path;
@@ -135,7 +143,7 @@ std::string layShowFolder(const CheckReport& report, ShowLayout& layout)
 std::string layWebDisk(const CheckReport& report, std::vector<ArchiveMember>& members)
 {
     members.clear();
-    std::vector<Placed> placed;
+    PlacedSet placed;
     for (auto& [place, member] : carriedFiles(report)) {
         std::string shown = member.name;
         member.name = place.path;

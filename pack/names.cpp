@@ -68,12 +68,20 @@ bool safeMemberName(const std::string& name)
     return true;
 }
 
+std::string unsafeNameProblem(const std::string& name)
+{
+    if (safeMemberName(name))
+        return "";
+    return "refused to write the member name '" + name +
+           "': a package holds no absolute name, no empty, '.' or '..' part and no backslash";
+}
+
 std::string unsafeMemberProblem(const std::vector<ArchiveMember>& members)
 {
     for (const ArchiveMember& member : members) {
-        if (!safeMemberName(member.name))
-            return "refused to write the member name '" + member.name +
-                   "': a package holds no absolute name, no empty, '.' or '..' part and no backslash";
+        std::string problem = unsafeNameProblem(member.name);
+        if (!problem.empty())
+            return problem;
     }
     return "";
 }

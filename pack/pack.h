@@ -89,7 +89,9 @@ struct ArchiveMember {
     bool executable = false;
 };
 
-// The problem with the first member whose name is not safe, or empty: the writers' last guard.
+// The writers' last guard: the problem with a name that is not safe (or with the first member
+// whose name is not), or empty.
+std::string unsafeNameProblem(const std::string& name);
 std::string unsafeMemberProblem(const std::vector<ArchiveMember>& members);
 
 // The bytes of a zip archive holding members (deflated where that makes them smaller) into out.
