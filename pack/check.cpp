@@ -166,8 +166,10 @@ void addFile(Checking& checking, const std::string& name, const std::string& sou
     toForwardSlashes(key.data());
     std::vector<ShowFile>& files = checking.report.files;
     bool known = std::any_of(files.begin(), files.end(), [&](const ShowFile& f) { return f.name == key; });
-    if (!known)
+    if (!known) {
         files.push_back({key, source});
+        checkFolderBounds(checking, key);
+    }
 }
 
 std::string lookUp(Checking& checking, const std::string& path)

@@ -25,6 +25,10 @@ struct Checking {
 void addFinding(Checking& checking, Severity severity, const std::string& path, const std::string& message);
 void addFile(Checking& checking, const std::string& name, const std::string& source);
 
+// A file the show reads from outside its folder (checkbounds.cpp): a warning one folder up, which
+// the packages carry beside the show folder; an error further up or by an absolute path.
+void checkFolderBounds(Checking& checking, const std::string& name);
+
 // The path as the show opens it: written (slashes forward) or found in other letter cases; empty
 // when neither exists. A path found only by letter case is a warning.
 std::string lookUp(Checking& checking, const std::string& path);

@@ -1,6 +1,8 @@
 // The Debian package of a disk: zelvanore-NAME (architecture all, depending on zelvanore) with
-// the show folder under /usr/share/zelvanore/disks/NAME, a launcher in /usr/games, its manual
-// page, a desktop entry and the documents Debian asks for, built by dpkg-deb from a staging tree.
+// the show folder under /usr/share/zelvanore/disks/NAME (one level further down, under its own
+// name, when it reads files one folder up, which lie beside it), a launcher in /usr/games, its
+// manual page, a desktop entry and the documents Debian asks for, built by dpkg-deb from a staging
+// tree.
 #include "pack/pack.h"
 
 #include "pack/bytes.h"
@@ -27,6 +29,7 @@ struct DebFile {
     std::string path;  // inside the package, without the leading slash
     std::vector<std::uint8_t> bytes;
     bool executable;
+    bool folder = false;  // an empty folder the show's names pass through
 };
 
 std::vector<std::uint8_t> bytesOf(const std::string& text)
@@ -73,14 +76,24 @@ std::string maintainer()
            (mail && *mail ? mail : "disk-maker@users.noreply.zelvanore.example") + ">";
 }
 
-std::string launcher(const std::string& name)
+// A word the shell takes as it is, whatever it holds.
+std::string shellWord(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string launcher(const std::string& name, const std::string& showFolder)
 {
     // Relative to itself, as zelvanore-demo is, so that an unpacked tree plays too.
+    std::string below = showFolder.empty() ? "" : "/" + shellWord(showFolder);
     return "#!/bin/sh\n"
            "# Runs the show on the disk " + name + " installed with this package, from any directory.\n"
            "set -e\n"
            "here=$(dirname \"$(readlink -f \"$0\")\")\n"
-           "cd \"$here/../share/zelvanore/disks/" + name + "\"\n"
+           "cd \"$here/../share/zelvanore/disks/" + name + "\"" + below + "\n"
            "exec \"$here/zelvanore\" \"$@\"\n";
 }
 
@@ -169,22 +182,39 @@ std::string lintianOverrides(const std::string& name, const std::vector<DebFile>
     return text;
 }
 
-std::vector<DebFile> packageFiles(const PackRequest& request, const CheckReport& report)
+// The package's files; the problem, or empty.
+std::string packageFiles(const PackRequest& request, const CheckReport& report, std::vector<DebFile>& files)
 {
     const std::string& name = request.name;
     std::string doc = "usr/share/doc/zelvanore-" + name + "/";
-    std::vector<DebFile> files;
-    for (ArchiveMember& member : showMembers(report))
+    ShowLayout layout;
+    std::string problem = layShowFolder(report, layout);
+    if (!problem.empty())
+        return problem;
+    for (ArchiveMember& member : layout.members)
         files.push_back({kDisksFolder + name + "/" + member.name, std::move(member.bytes), false});
     std::string overrides = lintianOverrides(name, files);
-    files.push_back({"usr/games/zelvanore-" + name, bytesOf(launcher(name)), true});
+    for (const std::string& folder : layout.passedFolders)
+        files.push_back({kDisksFolder + name + "/" + folder, {}, false, true});
+    files.push_back({"usr/games/zelvanore-" + name, bytesOf(launcher(name, layout.showFolder)), true});
     files.push_back({"usr/share/man/man6/zelvanore-" + name + ".6.gz", gzipped(manualPage(name, request.version)), false});
     files.push_back({"usr/share/applications/zelvanore-" + name + ".desktop", bytesOf(desktopEntry(name)), false});
     files.push_back({doc + "copyright", bytesOf(copyright(name)), false});
     files.push_back({doc + "changelog.gz", gzipped(changelog(name, request.version)), false});
     if (!overrides.empty())
         files.push_back({"usr/share/lintian/overrides/zelvanore-" + name, bytesOf(overrides), false});
-    return files;
+    return "";
+}
+
+// The writers' last guard: no path of the tree leaves it.
+std::string unsafePath(const std::vector<DebFile>& files)
+{
+    for (const DebFile& file : files) {
+        std::string problem = unsafeNameProblem(file.path);
+        if (!problem.empty())
+            return problem;
+    }
+    return "";
 }
 
 std::string control(const PackRequest& request, const std::vector<DebFile>& files)
@@ -211,6 +241,10 @@ std::string writeTree(const fs::path& root, const std::vector<DebFile>& files, c
     std::error_code error;
     for (const DebFile& file : files) {
         fs::path target = root / file.path;
+        if (file.folder) {
+            fs::create_directories(target, error);
+            continue;
+        }
         fs::create_directories(target.parent_path(), error);
         std::string problem = writeFileWhole(target.string(), file.bytes);
         if (!problem.empty())
@@ -248,9 +282,14 @@ std::string packDeb(const PackRequest& request, const CheckReport& report)
         return "--version " + request.version + ": a Debian version starts with a digit";
     if (request.output.find('\'') != std::string::npos)
         return "the output's name may not hold a single quote";
-    std::vector<DebFile> files = packageFiles(request, report);
+    std::vector<DebFile> files;
+    std::string problem = packageFiles(request, report, files);
+    if (problem.empty())
+        problem = unsafePath(files);
+    if (!problem.empty())
+        return problem;
     fs::path root = stagingFolder(request.output);
-    std::string problem = writeTree(root, files, control(request, files));
+    problem = writeTree(root, files, control(request, files));
     std::string passing = request.output + ".part";
     if (problem.empty()) {
         std::string command = "dpkg-deb --root-owner-group -Zxz --build '" + root.string() + "' '" + passing +

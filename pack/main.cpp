@@ -113,7 +113,7 @@ int runPack(const Arguments& args, const char* program)
     if (request.target == "deb") {
         problem = packDeb(request, report);
     } else if (request.target == "disk") {
-        problem = writeFileWhole(request.output, webDisk(showDisk(report)));
+        problem = packDisk(request, report);
     } else {
         PlayerPlace player = findPlayer(request.target, request.player, program, problem);
         if (!problem.empty())

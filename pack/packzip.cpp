@@ -1,5 +1,5 @@
 // The Windows and web packages: the player, the show folder and a README in one zip under a
-// folder named after the output, written whole.
+// folder named after the output, written whole; and the web disk alone.
 #include "pack/pack.h"
 
 #include "platform/platform.h"
@@ -98,6 +98,8 @@ std::string webReadme(const std::string& disk)
 std::string writeZip(const std::string& output, std::vector<ArchiveMember> members)
 {
     std::string folder = diskName(output);
+    if (!safeMemberName(folder) || folder.find('/') != std::string::npos)
+        return "the zip's folder would be named '" + folder + "' after " + output + ": name the zip otherwise";
     std::uint64_t total = 0;
     for (ArchiveMember& member : members) {
         member.name = folder + "/" + member.name;
@@ -105,7 +107,15 @@ std::string writeZip(const std::string& output, std::vector<ArchiveMember> membe
     }
     if (members.size() > kMaxZipMembers || total > kMaxZipBytes)
         return "the package would exceed what a zip holds (65,535 files, 4 GiB)";
-    return writeFileWhole(output, zipArchive(members));
+    std::vector<std::uint8_t> zip;
+    std::string problem = zipArchive(members, zip);
+    return problem.empty() ? writeFileWhole(output, zip) : problem;
+}
+
+// A name inside the show folder of a layout.
+std::string inShowFolder(const ShowLayout& layout, const std::string& name)
+{
+    return layout.showFolder.empty() ? name : layout.showFolder + "/" + name;
 }
 
 bool hasMember(const std::vector<ArchiveMember>& members, const std::string& name)
@@ -117,34 +127,55 @@ bool hasMember(const std::vector<ArchiveMember>& members, const std::string& nam
 
 std::string packWindows(const PackRequest& request, const CheckReport& report, const PlayerPlace& player)
 {
+    ShowLayout layout;
+    std::string problem = layShowFolder(report, layout);
+    if (!problem.empty())
+        return problem;
+    // A double-click runs zelvanore.exe in its own folder: it goes into the show folder.
     std::vector<ArchiveMember> members = playerMembers(player, {"zelvanore.exe", "zelvanore-pack.exe"}, true);
-    std::vector<ArchiveMember> show = showMembers(report);
-    for (ArchiveMember& member : show) {
+    for (ArchiveMember& member : members)
+        member.name = inShowFolder(layout, member.name);
+    std::string readmeName = inShowFolder(layout, "README.txt");
+    for (ArchiveMember& member : layout.members) {
         // Notepad's line ends for the README the disk brings, as for the one made here.
-        if (member.name == "README.txt")
+        if (member.name == readmeName)
             member.bytes = bytesOf(withCrLf(std::string(member.bytes.begin(), member.bytes.end())));
         members.push_back(std::move(member));
     }
-    if (!hasMember(members, "README.txt"))
-        members.push_back({"README.txt", bytesOf(withCrLf(windowsReadme(diskName(request.output)))), false});
+    if (!hasMember(members, readmeName))
+        members.push_back({readmeName, bytesOf(withCrLf(windowsReadme(diskName(request.output)))), false});
     return writeZip(request.output, std::move(members));
 }
 
 std::string packWeb(const PackRequest& request, const CheckReport& report, const PlayerPlace& player)
 {
+    std::vector<ArchiveMember> disk;
+    std::string problem = layWebDisk(report, disk);
+    std::vector<std::uint8_t> diskBytes;
+    if (problem.empty())
+        problem = webDisk(disk, diskBytes);
+    if (!problem.empty())
+        return problem;
     std::vector<ArchiveMember> members =
         playerMembers(player, {"index.html", "zelvanore.js", "zelvanore.wasm"}, false);
-    members.push_back({"zelvanore.disk", webDisk(showDisk(report)), false});
-    std::vector<ArchiveMember> show = showMembers(report);
+    members.push_back({"zelvanore.disk", std::move(diskBytes), false});
     ArchiveMember readme{"README.txt", {}, false};
-    for (ArchiveMember& member : show) {
-        if (member.name == "README.txt")
-            readme = std::move(member);
-    }
-    if (readme.bytes.empty())
+    if (readWholeFile((fs::path(report.folder) / "README.txt").string(), kMostMemberBytes, readme.bytes) !=
+            WholeFile::Read ||
+        readme.bytes.empty())
         readme.bytes = bytesOf(webReadme(diskName(request.output)));
     members.push_back(std::move(readme));
     return writeZip(request.output, std::move(members));
+}
+
+std::string packDisk(const PackRequest& request, const CheckReport& report)
+{
+    std::vector<ArchiveMember> members;
+    std::vector<std::uint8_t> disk;
+    std::string problem = layWebDisk(report, members);
+    if (problem.empty())
+        problem = webDisk(members, disk);
+    return problem.empty() ? writeFileWhole(request.output, disk) : problem;
 }
 
 }  // namespace pack

@@ -3,6 +3,7 @@
 //   "ZELVADSK", u32 version (1), u32 member count,
 //   per member: u16 name length, the name (relative, slashes forward), u32 size,
 //   then the members' bytes in the same order.
+// Names are relative and never climb: the writer refuses, and the reader rejects, any other.
 #include "pack/pack.h"
 
 #include "pack/bytes.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr char kMagic[] = "ZELVADSK";
 constexpr std::size_t kMagicSize = 8;
 constexpr std::uint32_t kVersion = 1;
-constexpr std::size_t kMaxNameSize = 1024;
 
 // Reads from a buffer that says when it runs out.
 struct Cursor {
@@ -49,26 +49,6 @@ struct Cursor {
     }
 };
 
-// A name the page may write: relative, no empty, "." or ".." part, no backslash or NUL.
-bool safeName(const std::string& name)
-{
-    if (name.empty() || name.size() > kMaxNameSize || name[0] == '/' || name.back() == '/')
-        return false;
-    if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t slash = name.find('/', start);
-        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return true;
-}
-
 bool readIndex(Cursor& cursor, std::vector<ArchiveMember>& members, std::vector<std::uint32_t>& sizes)
 {
     const std::uint8_t* magic = nullptr;
@@ -86,7 +66,7 @@ bool readIndex(Cursor& cursor, std::vector<ArchiveMember>& members, std::vector<
         if (!cursor.u16(length) || !cursor.take(length, name) || !cursor.u32(size))
             return false;
         members.push_back({std::string(reinterpret_cast<const char*>(name), length), {}, false});
-        if (!safeName(members.back().name))
+        if (!safeMemberName(members.back().name))
             return false;
         sizes.push_back(size);
     }
@@ -95,9 +75,13 @@ bool readIndex(Cursor& cursor, std::vector<ArchiveMember>& members, std::vector<
 
 }  // namespace
 
-std::vector<std::uint8_t> webDisk(const std::vector<ArchiveMember>& members)
+std::string webDisk(const std::vector<ArchiveMember>& members, std::vector<std::uint8_t>& out)
 {
-    std::vector<std::uint8_t> out(kMagic, kMagic + kMagicSize);
+    out.clear();
+    std::string problem = unsafeMemberProblem(members);
+    if (!problem.empty())
+        return problem;
+    out.assign(kMagic, kMagic + kMagicSize);
     put32(out, kVersion);
     put32(out, static_cast<std::uint32_t>(members.size()));
     for (const ArchiveMember& member : members) {
@@ -107,7 +91,7 @@ std::vector<std::uint8_t> webDisk(const std::vector<ArchiveMember>& members)
     }
     for (const ArchiveMember& member : members)
         out.insert(out.end(), member.bytes.begin(), member.bytes.end());
-    return out;
+    return "";
 }
 
 bool readWebDisk(const std::uint8_t* data, std::size_t size, std::vector<ArchiveMember>& members)

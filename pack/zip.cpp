@@ -1,5 +1,6 @@
 // The zip writer: stored or raw-deflated members (whichever is smaller), a fixed time stamp so that
-// the same folder gives the same bytes, Unix modes so that programs stay executable when unpacked.
+// the same folder gives the same bytes, Unix modes so that programs stay executable when unpacked,
+// and no member name that could land outside the folder it is unpacked into.
 #include "pack/pack.h"
 
 #include "pack/bytes.h"
@@ -77,9 +78,12 @@ void putDirectoryEntry(std::vector<std::uint8_t>& out, const ArchiveMember& memb
 
 }  // namespace
 
-std::vector<std::uint8_t> zipArchive(const std::vector<ArchiveMember>& members)
+std::string zipArchive(const std::vector<ArchiveMember>& members, std::vector<std::uint8_t>& out)
 {
-    std::vector<std::uint8_t> out;
+    out.clear();
+    std::string problem = unsafeMemberProblem(members);
+    if (!problem.empty())
+        return problem;
     std::vector<Written> written;
     for (const ArchiveMember& member : members)
         written.push_back(putMember(out, member));
@@ -95,7 +99,7 @@ std::vector<std::uint8_t> zipArchive(const std::vector<ArchiveMember>& members)
     put32(out, directorySize);
     put32(out, directoryStart);
     put16(out, 0);
-    return out;
+    return "";
 }
 
 }  // namespace pack

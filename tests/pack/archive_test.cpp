@@ -1,5 +1,6 @@
 // The archive writers: a zip that Debian's unzip reads back byte for byte with the programs'
-// modes, the web disk read back and every damaged disk refused, and outputs written whole.
+// modes, the web disk read back and every damaged disk refused, no member name that leaves its
+// folder written, where a show name leads, and outputs written whole.
 #include "pack/pack.h"
 #include "platform/platform.h"
 #include "tests/pack/makerfolder.h"
@@ -36,6 +37,20 @@ std::vector<ArchiveMember> sampleMembers()
             {"disk/zelvanore.exe", bytes("MZ program"), true}};
 }
 
+std::vector<std::uint8_t> zipOf(const std::vector<ArchiveMember>& members)
+{
+    std::vector<std::uint8_t> zip;
+    EXPECT_EQ(pack::zipArchive(members, zip), "");
+    return zip;
+}
+
+std::vector<std::uint8_t> diskOf(const std::vector<ArchiveMember>& members)
+{
+    std::vector<std::uint8_t> disk;
+    EXPECT_EQ(pack::webDisk(members, disk), "");
+    return disk;
+}
+
 class Archive : public testing::Test {
 protected:
     std::string scratch;
@@ -51,7 +66,7 @@ protected:
 TEST_F(Archive, UnzipReadsBackEveryMemberWithItsMode)
 {
     std::string zip = scratch + "/out.zip";
-    ASSERT_EQ(pack::writeFileWhole(zip, pack::zipArchive(sampleMembers())), "");
+    ASSERT_EQ(pack::writeFileWhole(zip, zipOf(sampleMembers())), "");
     ASSERT_EQ(std::system(("unzip -tq '" + zip + "' >/dev/null").c_str()), 0);
     ASSERT_EQ(std::system(("cd '" + scratch + "' && unzip -q out.zip").c_str()), 0);
     for (const ArchiveMember& member : sampleMembers()) {
@@ -64,7 +79,7 @@ TEST_F(Archive, UnzipReadsBackEveryMemberWithItsMode)
         EXPECT_EQ(info.st_mode & 0777, member.executable ? 0755u : 0644u) << member.name;
     }
     // The same members give the same bytes: nothing of the moment is written.
-    EXPECT_EQ(pack::zipArchive(sampleMembers()), pack::zipArchive(sampleMembers()));
+    EXPECT_EQ(zipOf(sampleMembers()), zipOf(sampleMembers()));
     std::string listing = makerfolder::readText(zip);
     EXPECT_LT(listing.size(), 3000u + 5000u) << "the text member is deflated";
 }
@@ -72,7 +87,7 @@ TEST_F(Archive, UnzipReadsBackEveryMemberWithItsMode)
 TEST_F(Archive, WebDiskReadsBack)
 {
     std::vector<ArchiveMember> members = sampleMembers();
-    std::vector<std::uint8_t> disk = pack::webDisk(members);
+    std::vector<std::uint8_t> disk = diskOf(members);
     std::vector<ArchiveMember> read;
     ASSERT_TRUE(pack::readWebDisk(disk.data(), disk.size(), read));
     ASSERT_EQ(read.size(), members.size());
@@ -85,13 +100,18 @@ TEST_F(Archive, WebDiskReadsBack)
 
 TEST_F(Archive, DamagedWebDisksAreRefused)
 {
-    std::vector<std::uint8_t> good = pack::webDisk(sampleMembers());
+    std::vector<std::uint8_t> good = diskOf(sampleMembers());
     auto with = [&good](std::size_t at, std::uint8_t value) {
         std::vector<std::uint8_t> copy = good;
         copy[at] = value;
         return copy;
     };
-    auto named = [](const std::string& name) { return pack::webDisk({{name, bytes("x"), false}}); };
+    // A disk naming one file: written by hand, as the writer refuses such names.
+    auto named = [](const std::string& name) {
+        std::vector<std::uint8_t> disk = diskOf({{std::string(name.size(), 'n'), bytes("x"), false}});
+        std::copy(name.begin(), name.end(), disk.begin() + 18);
+        return disk;
+    };
     struct Case {
         const char* what;
         std::vector<std::uint8_t> disk;
@@ -107,11 +127,69 @@ TEST_F(Archive, DamagedWebDisksAreRefused)
         {"an absolute name", named("/etc/passwd")},
         {"an empty part", named("IMAGES//x")},
         {"a backslash", named("IMAGES\\x")},
+        {"a drive", named("C:/x")},
     };
     for (const Case& c : cases) {
         std::vector<ArchiveMember> read = {{"left", {}, false}};
         EXPECT_FALSE(pack::readWebDisk(c.disk.data(), c.disk.size(), read)) << c.what;
         EXPECT_TRUE(read.empty()) << c.what;
+    }
+}
+
+// The writers' last guard: whatever names reach them, no member lands outside the folder it is
+// unpacked into; the zip and the disk are then not written at all.
+TEST_F(Archive, TheWritersRefuseEveryNameThatCouldLeaveTheirFolder)
+{
+    const std::string refused[] = {"../etc/passwd", "/etc/passwd", "disk/../../x", "disk/..", "..", "C:/x", "c:x",
+                                   "disk\\..\\..\\x", "disk/./x", "disk//x", "disk/", "", std::string("a\0b", 3),
+                                   std::string(1025, 'n')};
+    for (const std::string& name : refused) {
+        std::vector<ArchiveMember> members = sampleMembers();
+        members.insert(members.begin() + 1, {name, bytes("x"), false});
+        std::vector<std::uint8_t> out = {1, 2, 3};
+        std::string problem = pack::zipArchive(members, out);
+        EXPECT_NE(problem.find("refused to write the member name '" + name + "'"), std::string::npos)
+            << name << ": " << problem;
+        EXPECT_TRUE(out.empty()) << name;
+        out = {1, 2, 3};
+        EXPECT_NE(pack::webDisk(members, out), "") << name;
+        EXPECT_TRUE(out.empty()) << name;
+    }
+    // Dots that are not whole parts are names like any other.
+    const std::string taken[] = {"disk/..x", "disk/x..", "disk/.hidden", "disk/a...b", std::string(1024, 'n')};
+    for (const std::string& name : taken) {
+        std::vector<std::uint8_t> out;
+        EXPECT_EQ(pack::zipArchive({{name, bytes("x"), false}}, out), "") << name;
+        EXPECT_EQ(pack::webDisk({{name, bytes("x"), false}}, out), "") << name;
+    }
+}
+
+TEST(NamePlace, WhereAShowNameLeadsFromTheShowFolder)
+{
+    struct Case {
+        const char* name;
+        bool absolute;
+        int foldersUp;
+        const char* path;
+    } cases[] = {
+        {"IMAGES/x.lwo", false, 0, "IMAGES/x.lwo"},
+        {"./IMAGES//x.lwo", false, 0, "IMAGES/x.lwo"},
+        {"IMAGES/../Musics/x.xm", false, 0, "Musics/x.xm"},
+        {"../LWO/x.lwo", false, 1, "LWO/x.lwo"},
+        {"IMAGES/../../LWO/x.lwo", false, 1, "LWO/x.lwo"},
+        {"../disk/IMAGES/x.lwo", false, 1, "disk/IMAGES/x.lwo"},
+        {"../a/../../b", false, 2, "b"},
+        {"../../../x", false, 3, "x"},
+        {"/tmp/x.lwo", true, 0, ""},
+        {"C:/Work/x.png", true, 0, ""},
+        {"q:x.png", true, 0, ""},
+        {"\\\\server\\x.png", true, 0, ""},
+    };
+    for (const Case& c : cases) {
+        pack::NamePlace place = pack::placeOfName(c.name);
+        EXPECT_EQ(place.absolute, c.absolute) << c.name;
+        EXPECT_EQ(place.foldersUp, c.foldersUp) << c.name;
+        EXPECT_EQ(place.path, c.path) << c.name;
     }
 }
 

@@ -17,10 +17,21 @@ long comparedFrame()
 
 std::string makeChangedDisk()
 {
+    namespace fs = std::filesystem;
     std::string folder = makerfolder::makeDemoFolder();
-    if (!folder.empty())
-        std::filesystem::copy_file(folder + "/IMAGES/ville/street.bmp", folder + "/IMAGES/telephone/front.bmp",
-                                   std::filesystem::copy_options::overwrite_existing);
+    if (folder.empty())
+        return folder;
+    fs::copy_file(folder + "/IMAGES/ville/street.bmp", folder + "/IMAGES/telephone/front.bmp",
+                  fs::copy_options::overwrite_existing);
+    std::string beside = fs::path(folder).parent_path().string() + "/LWO";
+    fs::create_directories(beside);
+    fs::rename(folder + "/IMAGES/telephone2.lwo", beside + "/telephone2.lwo");
+    makerfolder::writeText(folder + "/IMAGES/phone.lws", "LWSC\n1\n\nLoadObject ../LWO/telephone2.lwo\n");
+    for (int file = 1; file <= 2; ++file) {
+        if (!makerfolder::replaceInFile(folder + "/IMAGES/config-zelvanore.txt", "'IMAGES/telephone2.lwo'",
+                                        "'IMAGES/phone.lws'"))
+            return "";
+    }
     return folder;
 }
 

@@ -11,8 +11,12 @@ namespace changeddisk {
 // The text-phase frame compared (the telephone at rest under the first page).
 long comparedFrame();
 
-// The demo with the telephone's front showing the street's texture.
+// The demo with the telephone's front showing the street's texture, and the telephone itself one
+// folder up, beside the show folder, loaded by a scene file that names it "../LWO/telephone2.lwo".
 std::string makeChangedDisk();
+
+// The log line of the show that loads the telephone from beside the show folder.
+constexpr char kBesideLoaded[] = "Load ../LWO/telephone2.lwo  LightWave 6.xx Format";
 
 // Captures the Linux show's comparedFrame of showDir into out; false when it could not.
 bool captureLinuxFrame(const ShowFolder& out, const std::string& showDir);

@@ -65,6 +65,19 @@ std::string principledMarbleObject()
     return std::string(bytes.begin(), bytes.end());
 }
 
+// An object of one box whose surface shows the image file.
+std::string boxShowing(const std::string& surface, const std::string& image)
+{
+    lwo::Object object;
+    lwo::Layer layer;
+    lwo::addBox(layer, {-1, 0, -1}, {1, 2, 1}, lwo::tagIndex(object, surface));
+    object.layers.push_back(layer);
+    object.clips.push_back(lwo::stillClip(1, image));
+    object.surfaces.push_back(lwo::imageMappedSurface(surface, {1, 1, 1}, 1, 0, 2, {0, 1, 0}, {2, 2, 2}));
+    lwo::Bytes bytes = lwo::writeLwo2(object);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 // The telephone with its first chunk claiming more bytes than the file holds.
 void damageTelephone(const std::string& folder)
 {
@@ -312,6 +325,43 @@ TEST_F(Check, WithLightWaveScenesAScenesItemsAreCheckedAsTheShowLaysThemOut)
     std::vector<Expected> lit = laidOut;
     lit.push_back({Severity::Warning, "IMAGES/city.lws", "a linear light, drawn as a point light"});
     expectFindings(pack::checkShowFolder(folder), lit, "laid out and lit");
+}
+
+// Files the show reads from outside its folder: one folder up a warning each (the packages carry
+// them beside the folder), further up or by an absolute path an error that says how to move them
+// in; a ".." that stays inside the folder is no finding.
+TEST_F(Check, EachFileReadFromOutsideTheShowFolderIsNamed)
+{
+    std::filesystem::path beside = std::filesystem::path(folder).parent_path();
+    std::string parentName = beside.filename().string();
+    std::filesystem::create_directories(beside / "Images");
+    std::filesystem::copy_file(folder + "/IMAGES/ville/street.bmp", beside / "Images/brick.bmp");
+    writeText((beside / "LWO/crate.lwo").string(), boxShowing("Crate", "../Images/brick.bmp"));
+    std::string pinned = (beside / "Images/brick.bmp").string();
+    writeText(folder + "/IMAGES/pinned.lwo", boxShowing("Pinned", pinned));
+    writeText(folder + "/IMAGES/city.lws", "LWSC\n1\n\nLoadObject IMAGES/../IMAGES/ville-zelvanore.lwo\n"
+                                           "LoadObject ../LWO/crate.lwo\nLoadObject ../../" + parentName +
+                                           "/LWO/crate.lwo\nLoadObject IMAGES/pinned.lwo\n");
+    ASSERT_TRUE(replaceInFile(folder + "/" + kConfig, "'IMAGES/ville-zelvanore.lwo'", "'IMAGES/city.lws'"));
+    pack::CheckReport report = pack::checkShowFolder(folder);
+    expectFindings(report,
+                   {{Severity::Warning, "../LWO/crate.lwo", "outside the show folder, one folder up: the packages carry "
+                                                            "it beside the show folder"},
+                    {Severity::Warning, "../Images/brick.bmp", "outside the show folder, one folder up"},
+                    {Severity::Error, "../../" + parentName + "/LWO/crate.lwo",
+                     "2 folders above the show folder: the packages carry files at most one folder up, beside the "
+                     "show folder; move it into the show folder (as 'IMAGES/crate.lwo') or beside it (as '../" +
+                         parentName + "/LWO/crate.lwo')"},
+                    {Severity::Error, pinned, "an absolute path: the packages carry no file named so; move it into "
+                                              "the show folder (as 'IMAGES/brick.bmp') or beside it (as "
+                                              "'../brick.bmp')"}},
+                   "outside");
+    std::set<std::string> names;
+    for (const pack::ShowFile& file : report.files)
+        names.insert(file.name);
+    for (const std::string& name : {std::string("IMAGES/../IMAGES/ville-zelvanore.lwo"), std::string("../LWO/crate.lwo"),
+                                    std::string("../Images/brick.bmp"), pinned})
+        EXPECT_EQ(names.count(name), 1u) << name;
 }
 
 TEST_F(Check, TheJsonReportSaysWhatTheTextSays)

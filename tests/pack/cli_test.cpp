@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -56,6 +57,53 @@ std::set<std::string> zipNames(const std::string& zip)
 std::string zipMember(const std::string& zip, const std::string& member)
 {
     return runCommand("unzip -p '" + zip + "' '" + member + "'").output;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+// A name that, unpacked into a folder, lands outside it.
+bool leavesItsFolder(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos)
+        return true;
+    std::istringstream parts(name);
+    for (std::string part; std::getline(parts, part, '/');)
+        if (part == "..")
+            return true;
+    return false;
+}
+
+// The paths a Debian package holds ("./usr/..."), and its entries' kinds ('-' file, 'd' folder).
+std::vector<std::string> debPaths(const std::string& deb, std::string& kinds)
+{
+    std::vector<std::string> paths;
+    for (const std::string& line : lines(runCommand("dpkg-deb -c '" + deb + "'").output)) {
+        kinds += line.substr(0, 1);
+        paths.push_back(line.substr(line.find(" ./") + 1));
+    }
+    return paths;
+}
+
+std::vector<pack::ArchiveMember> diskMembers(const std::string& bytes)
+{
+    std::vector<pack::ArchiveMember> members;
+    EXPECT_TRUE(pack::readWebDisk(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), members));
+    return members;
+}
+
+std::set<std::string> memberNames(const std::vector<pack::ArchiveMember>& members)
+{
+    std::set<std::string> names;
+    for (const pack::ArchiveMember& member : members)
+        names.insert(member.name);
+    return names;
 }
 
 class PackCommand : public testing::Test {
@@ -181,6 +229,197 @@ TEST_F(PackCommand, APlayerFolderWithoutThePlayerIsRefused)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("holds no web player"), std::string::npos) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(zip));
+}
+
+// A scene naming content one folder up, beside the show folder (as LightWave content made
+// elsewhere does), and the city by a name that leaves the folder and comes back into it.
+class ContentBeside : public PackCommand {
+protected:
+    std::string name;  // the show folder's own name
+    void SetUp() override
+    {
+        PackCommand::SetUp();
+        name = std::filesystem::path(folder).filename().string();
+        std::filesystem::create_directories(scratch + "/LWO");
+        std::filesystem::rename(folder + "/IMAGES/telephone2.lwo", scratch + "/LWO/telephone2.lwo");
+        // A ".." after a folder that holds no show file: Linux needs that folder to resolve it.
+        std::filesystem::create_directories(folder + "/Empty");
+        writeText(folder + "/IMAGES/phone.lws", "LWSC\n1\n\nLoadObject ../LWO/telephone2.lwo\nLoadObject ../" + name +
+                                                    "/IMAGES/ville-zelvanore.lwo\nLoadObject Empty/../IMAGES/"
+                                                    "ville-zelvanore.lwo\n");
+        ASSERT_TRUE(replaceInFile(folder + "/IMAGES/config-zelvanore.txt", "'IMAGES/telephone2.lwo'", "'IMAGES/phone.lws'"));
+    }
+};
+
+TEST_F(ContentBeside, EveryPackageCarriesItWhereTheShowsNamesFindIt)
+{
+    Outcome check = pack("check '" + folder + "'");
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(lines(check.output),
+              (std::vector<std::string>{
+                  "warning: ../LWO/telephone2.lwo: outside the show folder, one folder up: the packages carry it "
+                  "beside the show folder, where this name finds it",
+                  "warning: ../" + name + "/IMAGES/ville-zelvanore.lwo: outside the show folder, one folder up: the "
+                  "packages carry it beside the show folder, where this name finds it",
+                  folder + ": 0 errors, 2 warnings"}));
+    pack::CheckReport report = pack::checkShowFolder(folder);
+
+    // Windows: the show folder one level down under its own name, with the player; the file one
+    // folder up beside it. Unpacked, every name the show looks up leads to its bytes.
+    std::string zip = scratch + "/mydisk.zip";
+    ASSERT_EQ(pack("windows '" + folder + "' '" + zip + "' --player '" + player + "'").status, 0);
+    std::set<std::string> names = zipNames(zip);
+    for (const std::string& member : {"mydisk/" + name + "/zelvanore.exe", "mydisk/" + name + "/licenses/SDL2.txt",
+                                      "mydisk/" + name + "/README.txt", std::string("mydisk/LWO/telephone2.lwo")})
+        EXPECT_EQ(names.count(member), 1u) << member;
+    EXPECT_EQ(names.size(), report.files.size() + 2)
+        << "the files, two programs, a license, the README; the city once for three names";
+    ASSERT_EQ(std::system(("cd '" + scratch + "' && unzip -q mydisk.zip").c_str()), 0);
+    // (Windows resolves ".." by the name alone.)
+    for (const pack::ShowFile& file : report.files) {
+        std::filesystem::path unpacked = std::filesystem::path(scratch + "/mydisk/" + name + "/" + file.name);
+        EXPECT_TRUE(readText(unpacked.lexically_normal()) == readText(folder + "/" + file.source)) << file.name;
+    }
+    EXPECT_EQ(readText(scratch + "/mydisk/" + name + "/IMAGES/phone.lws"), readText(folder + "/IMAGES/phone.lws"))
+        << "the scene keeps its bytes";
+
+    // The web disk: the show runs in the root of the browser's file system, the root is its own
+    // parent, so the file one folder up lies in the root.
+    std::string disk = scratch + "/my.disk";
+    ASSERT_EQ(pack("disk '" + folder + "' '" + disk + "'").status, 0);
+    std::set<std::string> diskNames = memberNames(diskMembers(readText(disk)));
+    EXPECT_EQ(diskNames.size(), report.files.size() - 1) << "the city once for 'Empty/../IMAGES/...' and 'IMAGES/...'";
+    for (const std::string& member : {std::string("LWO/telephone2.lwo"), name + "/IMAGES/ville-zelvanore.lwo",
+                                      std::string("IMAGES/ville-zelvanore.lwo"), std::string("IMAGES/phone.lws")})
+        EXPECT_EQ(diskNames.count(member), 1u) << member;
+    std::string webZip = scratch + "/web.zip";
+    ASSERT_EQ(pack("web '" + folder + "' '" + webZip + "' --player '" + player + "'").status, 0);
+    EXPECT_EQ(zipMember(webZip, "web/zelvanore.disk"), readText(disk));
+
+    // Debian: the same layout under /usr/share/zelvanore/disks/NAME, with the folder a name passes
+    // through; the launcher enters the show folder.
+    std::string deb = scratch + "/zelvanore-beside_1.0_all.deb";
+    Outcome packed = pack("deb '" + folder + "' '" + deb + "' --name beside");
+    ASSERT_EQ(packed.status, 0) << packed.errors;
+    std::string root = scratch + "/root";
+    ASSERT_EQ(std::system(("dpkg-deb -x '" + deb + "' '" + root + "'").c_str()), 0);
+    std::string installed = root + "/usr/share/zelvanore/disks/beside/";
+    EXPECT_TRUE(std::filesystem::is_regular_file(installed + "LWO/telephone2.lwo"));
+    for (const pack::ShowFile& file : report.files)
+        EXPECT_TRUE(readText(installed + name + "/" + file.name) == readText(folder + "/" + file.source)) << file.name;
+    EXPECT_NE(readText(root + "/usr/games/zelvanore-beside").find("/disks/beside\"/'" + name + "'\n"), std::string::npos)
+        << readText(root + "/usr/games/zelvanore-beside");
+}
+
+// In the browser the folder one up is the root itself: a file there that differs from the show
+// folder's own file of that name cannot go in; Windows keeps them apart.
+TEST_F(ContentBeside, TwoFilesThatTheBrowserWouldMeetAsOneAreRefusedForTheWeb)
+{
+    std::filesystem::create_directories(scratch + "/IMAGES");
+    std::filesystem::copy_file(scratch + "/LWO/telephone2.lwo", scratch + "/IMAGES/ville-zelvanore.lwo");
+    ASSERT_TRUE(replaceInFile(folder + "/IMAGES/phone.lws", "../LWO/telephone2.lwo",
+                              "../LWO/telephone2.lwo\nLoadObject ../IMAGES/ville-zelvanore.lwo"));
+    Outcome web = pack("disk '" + folder + "' '" + scratch + "/my.disk'");
+    EXPECT_EQ(web.status, 1);
+    EXPECT_NE(web.errors.find("'IMAGES/ville-zelvanore.lwo' and '../IMAGES/ville-zelvanore.lwo' are different files "
+                              "that would both be 'IMAGES/ville-zelvanore.lwo' in the package: rename one"),
+              std::string::npos)
+        << web.errors;
+    EXPECT_FALSE(std::filesystem::exists(scratch + "/my.disk"));
+    std::string zip = scratch + "/mydisk.zip";
+    ASSERT_EQ(pack("windows '" + folder + "' '" + zip + "' --player '" + player + "'").status, 0);
+    EXPECT_EQ(zipMember(zip, "mydisk/IMAGES/ville-zelvanore.lwo"), readText(scratch + "/LWO/telephone2.lwo"));
+}
+
+// A folder made to break out: names that climb too high or are absolute, a ".." inside a name,
+// and symbolic links to files and folders outside. Forced past the check's errors, every package
+// holds only names that stay in its folder and no link.
+TEST_F(PackCommand, AMaliciousFolderCannotMakeAMemberLeaveItsPackage)
+{
+    std::string parent = std::filesystem::path(scratch).filename().string();
+    std::filesystem::create_directories(scratch + "/secret");
+    std::filesystem::copy_file(folder + "/IMAGES/telephone2.lwo", scratch + "/secret/far.lwo");
+    std::filesystem::create_directories(scratch + "/beside");
+    std::filesystem::copy_file(folder + "/IMAGES/telephone2.lwo", scratch + "/beside/ok.lwo");
+    std::filesystem::create_symlink(scratch + "/secret/far.lwo", folder + "/IMAGES/link.lwo");
+    std::filesystem::create_directory_symlink("../..", folder + "/IMAGES/up");
+    std::filesystem::create_directory_symlink(".", folder + "/IMAGES/loop");
+    writeText(folder + "/IMAGES/evil.lws", "LWSC\n1\n\nLoadObject IMAGES/ville-zelvanore.lwo\n"
+                                           "LoadObject ../../" + parent + "/secret/far.lwo\n"
+                                           "LoadObject " + scratch + "/secret/far.lwo\n"
+                                           "LoadObject IMAGES/../../beside/ok.lwo\n"
+                                           "LoadObject IMAGES/link.lwo\n"
+                                           "LoadObject IMAGES/up/secret/far.lwo\n"
+                                           "LoadObject IMAGES/loop/loop/loop/telephone2.lwo\n");
+    ASSERT_TRUE(replaceInFile(folder + "/IMAGES/config-zelvanore.txt", "'IMAGES/ville-zelvanore.lwo'", "'IMAGES/evil.lws'"));
+    Outcome check = pack("check '" + folder + "'");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.output.find(": 2 errors, 1 warning\n"), std::string::npos) << check.output;
+    Outcome refused = pack("disk '" + folder + "' '" + scratch + "/evil.disk'");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(scratch + "/evil.disk"));
+
+    const std::set<std::string> carried = {"beside/ok.lwo", "IMAGES/link.lwo", "IMAGES/up/secret/far.lwo",
+                                           "IMAGES/loop/loop/loop/telephone2.lwo"};
+    ASSERT_EQ(pack("windows '" + folder + "' '" + scratch + "/evil.zip' --player '" + player + "' --force").status, 0);
+    std::set<std::string> names = zipNames(scratch + "/evil.zip");
+    for (const std::string& member : names)
+        EXPECT_FALSE(leavesItsFolder(member)) << member;
+    for (const std::string& member : carried) {
+        std::string inZip = member == "beside/ok.lwo" ? "evil/" + member : "evil/disk/" + member;
+        EXPECT_EQ(names.count(inZip), 1u) << inZip;
+    }
+    EXPECT_EQ(zipMember(scratch + "/evil.zip", "evil/disk/IMAGES/link.lwo"), readText(scratch + "/secret/far.lwo"))
+        << "a link is carried as the file it leads to";
+    std::vector<std::string> entries = lines(runCommand("zipinfo '" + scratch + "/evil.zip' | sed '1,2d;$d'").output);
+    EXPECT_EQ(entries.size(), names.size());
+    for (const std::string& entry : entries)
+        EXPECT_EQ(entry[0], '-') << "a file, no link: " << entry;
+
+    ASSERT_EQ(pack("disk '" + folder + "' '" + scratch + "/evil.disk' --force").status, 0);
+    std::set<std::string> diskNames = memberNames(diskMembers(readText(scratch + "/evil.disk")));
+    for (const std::string& member : carried)
+        EXPECT_EQ(diskNames.count(member), 1u) << member;
+    for (const std::string& member : diskNames)
+        EXPECT_FALSE(leavesItsFolder(member)) << member;
+
+    ASSERT_EQ(pack("deb '" + folder + "' '" + scratch + "/evil.deb' --name evil --force").status, 0);
+    std::string kinds;
+    for (const std::string& path : debPaths(scratch + "/evil.deb", kinds)) {
+        if (path == "./")
+            continue;
+        EXPECT_EQ(path.rfind("./usr/", 0), 0u) << path;
+        EXPECT_FALSE(leavesItsFolder(path.substr(2))) << path;
+    }
+    EXPECT_EQ(kinds.find_first_not_of("-d"), std::string::npos) << "files and folders only: " << kinds;
+}
+
+// The writers' last guard, reached through the packers by a report no check makes: a name with
+// Windows separators that would climb once unpacked there.
+TEST_F(PackCommand, ThePackersRefuseANameNoCheckGivesThem)
+{
+    pack::CheckReport report = pack::checkShowFolder(folder);
+    report.files.push_back({"IMAGES\\..\\..\\evil.txt", "IMAGES/config-zelvanore.txt"});
+    pack::PackRequest request;
+    request.name = "evil";
+    request.version = "1.0";
+    pack::PlayerPlace place{player, "given by --player"};
+    struct Target {
+        const char* output;
+        std::function<std::string(const pack::PackRequest&)> run;
+    } targets[] = {
+        {"evil.zip", [&](const pack::PackRequest& r) { return pack::packWindows(r, report, place); }},
+        {"web.zip", [&](const pack::PackRequest& r) { return pack::packWeb(r, report, place); }},
+        {"evil.disk", [&](const pack::PackRequest& r) { return pack::packDisk(r, report); }},
+        {"evil.deb", [&](const pack::PackRequest& r) { return pack::packDeb(r, report); }},
+    };
+    for (const Target& target : targets) {
+        request.output = scratch + "/" + target.output;
+        std::string problem = target.run(request);
+        EXPECT_NE(problem.find("refused to write the "), std::string::npos) << target.output << ": " << problem;
+        EXPECT_NE(problem.find("IMAGES\\..\\..\\evil.txt'"), std::string::npos) << target.output << ": " << problem;
+        EXPECT_FALSE(std::filesystem::exists(request.output)) << target.output;
+    }
 }
 
 }  // namespace

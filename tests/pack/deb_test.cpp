@@ -1,7 +1,7 @@
 // The Debian package of a maker's disk: lintian's verdict, and in a private dpkg root beside
 // Zelvanore's own package (built by CPack from this build) it installs, its launcher plays the
-// changed disk from any folder (and takes the show along when it is ended), and it removes without
-// leaving a file.
+// changed disk (its city one folder up, beside the show folder) from any folder (and takes the show
+// along when it is ended), and it removes without leaving a file.
 #include "tests/childprocess/childprocess.h"
 #include "tests/pack/makerfolder.h"
 
@@ -46,9 +46,12 @@ protected:
     {
         folder = makeDemoFolder();
         scratch = std::filesystem::path(folder).parent_path().string();
-        // The changed disk: the city under another name, which the show's log names as it loads it.
-        std::filesystem::rename(folder + "/IMAGES/ville-zelvanore.lwo", folder + "/IMAGES/my-city.lwo");
-        replaceInFile(folder + "/IMAGES/config-zelvanore.txt", "'IMAGES/ville-zelvanore.lwo'", "'IMAGES/my-city.lwo'");
+        // The changed disk: the city under another name, which the show's log names as it loads it,
+        // one folder up, beside the show folder, named so by a scene file.
+        std::filesystem::create_directories(scratch + "/City");
+        std::filesystem::rename(folder + "/IMAGES/ville-zelvanore.lwo", scratch + "/City/my-city.lwo");
+        writeText(folder + "/IMAGES/city.lws", "LWSC\n1\n\nLoadObject ../City/my-city.lwo\n");
+        replaceInFile(folder + "/IMAGES/config-zelvanore.txt", "'IMAGES/ville-zelvanore.lwo'", "'IMAGES/city.lws'");
         CommandResult cpack = runShell(std::string("'") + ZELVA_CPACK + "' -G DEB -B '" + scratch + "/out' --config '" +
                                          ZELVA_BUILD_DIR + "/CPackConfig.cmake'");
         CommandResult found = runShell("ls " + scratch + "/out/zelvanore_*.deb");
@@ -122,7 +125,12 @@ TEST_F(DiskPackage, InstallsPlaysFromAnyFolderEndsWithItsShowAndRemovesCleanly)
         kill(left, SIGKILL);
     }
     EXPECT_TRUE(reached) << readText(log);
-    EXPECT_NE(readText(log).find("Load IMAGES/my-city.lwo  LightWave 6.xx Format"), std::string::npos) << readText(log);
+    EXPECT_NE(readText(log).find("Load ../City/my-city.lwo  LightWave 6.xx Format"), std::string::npos) << readText(log);
+    // The show folder one level down under its own name, the city beside it, the scene as it was.
+    std::string installed = root + "/usr/share/zelvanore/disks/mycity/";
+    EXPECT_TRUE(readText(installed + "City/my-city.lwo") == readText(scratch + "/City/my-city.lwo"));
+    EXPECT_EQ(readText(installed + std::filesystem::path(folder).filename().string() + "/IMAGES/city.lws"),
+              readText(folder + "/IMAGES/city.lws"));
 
     CommandResult removed = runShell(dpkg + "-r zelvanore-mycity");
     ASSERT_EQ(removed.status, 0) << removed.output;

@@ -1,6 +1,8 @@
 // A web zip that zelvanore-pack made of a changed disk, with the page that tools/build-web.sh left
 // in build-web/ (found there by the tool itself), unpacked and served by a plain static server to
-// headless Chromium: the page plays the changed disk as the Linux show draws it.
+// headless Chromium: the page plays the changed disk as the Linux show draws it, the telephone that
+// a scene file names one folder up included (the disk puts it in the root of the browser's file
+// system, the show's folder, which is its own parent).
 #include "tests/pack/changeddisk.h"
 #include "tests/pack/makerfolder.h"
 
@@ -15,7 +17,7 @@ namespace {
 
 using namespace changeddisk;
 
-TEST(WebPackage, APackedChangedDiskPlaysInTheBrowserWithItsChanges)
+TEST(WebPackage, APackedChangedDiskWithContentBesideItPlaysInTheBrowser)
 {
     ASSERT_EQ(access(ZELVA_WEB_BUILD "/zelvanore.wasm", R_OK), 0)
         << "no web build at " << ZELVA_WEB_BUILD << " (tools/build-web.sh makes it)";
@@ -39,6 +41,7 @@ TEST(WebPackage, APackedChangedDiskPlaysInTheBrowserWithItsChanges)
     FrameImage web = capturedFrame(out, frame);
     ASSERT_EQ(web.width, 640) << fileBytes(out.file("harness.txt")) << fileBytes(out.file("report.txt"));
     EXPECT_EQ(fileBytes(out.file("stdout.txt")).find("Probleme"), std::string::npos);
+    EXPECT_NE(fileBytes(out.file("stdout.txt")).find(kBesideLoaded), std::string::npos) << fileBytes(out.file("stdout.txt"));
 
     ShowFolder linux;
     ASSERT_TRUE(captureLinuxFrame(linux, disk));

@@ -1,8 +1,9 @@
 // A Windows zip that zelvanore-pack made of a changed disk, unpacked and played under wine (after
-// tools/build-windows.sh): the show in it draws the changed disk as the Linux show draws it, and
-// ends when its window's close button is pressed. The show with a frame probe (zelvanore-probe.exe,
-// never shipped) stands in for zelvanore.exe in the player folder, so that the frame can be read
-// back.
+// tools/build-windows.sh): the show in it draws the changed disk as the Linux show draws it, the
+// telephone that a scene file names one folder up included (the zip puts the show folder one level
+// down, the telephone beside it), and it ends when its window's close button is pressed. The show
+// with a frame probe (zelvanore-probe.exe, never shipped) stands in for zelvanore.exe in the player
+// folder, so that the frame can be read back.
 #include "tests/childprocess/childprocess.h"
 #include "tests/pack/changeddisk.h"
 #include "tests/pack/makerfolder.h"
@@ -37,7 +38,7 @@ std::size_t lines(const std::string& path)
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-TEST(WindowsPackage, APackedChangedDiskPlaysUnderWineWithItsChanges)
+TEST(WindowsPackage, APackedChangedDiskWithContentBesideItPlaysUnderWine)
 {
     ASSERT_EQ(access((kWindowsBuild + "/zelvanore-probe.exe").c_str(), R_OK), 0)
         << "no Windows build at " << kWindowsBuild << " (tools/build-windows.sh makes it)";
@@ -57,7 +58,8 @@ TEST(WindowsPackage, APackedChangedDiskPlaysUnderWineWithItsChanges)
               0)
         << output;
     ASSERT_TRUE(unzipInto(scratch + "/changed.zip", scratch + "/unpacked"));
-    std::string run = scratch + "/unpacked/changed";
+    std::string run = scratch + "/unpacked/changed/" + std::filesystem::path(disk).filename().string();
+    ASSERT_TRUE(std::filesystem::is_regular_file(scratch + "/unpacked/changed/LWO/telephone2.lwo"));
     if (access((kWindowsBuild + "/wineprefix/system.reg").c_str(), F_OK) != 0) {
         pid_t boot = childprocess::start({{kWine, "wineboot", "-i"}, wineEnvironment(), kWindowsBuild, "", ""});
         childprocess::waitFor(boot, seconds(180));
@@ -92,6 +94,7 @@ TEST(WindowsPackage, APackedChangedDiskPlaysUnderWineWithItsChanges)
     FrameImage windows = capturedFrame(unpacked, frame);
     FrameImage reference = capturedFrame(linux, frame);
     ASSERT_EQ(windows.width, 640) << fileBytes(run + "/stdout.txt");
+    EXPECT_NE(fileBytes(run + "/stdout.txt").find(kBesideLoaded), std::string::npos) << fileBytes(run + "/stdout.txt");
     // The same Mesa draws both (see the Windows tests: a level apart here and there).
     EXPECT_LE(differingShare(windows, reference, 1), 0.002);
     // And the change shows: the demo's own frame is another.
