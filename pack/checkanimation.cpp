@@ -102,7 +102,7 @@ void checkAnimation(Checking& checking, AnimationState& state, const std::string
         state.player.keys[i].isSet = 0;
     SceneTables& tables = *checking.phase;
     RecordTarget target{&check,        nullptr,       &tables.camera, &tables.pixelRatio,
-                        nullptr,       loadForRecord, findForRecord,  reportProblem};
+                        loadForRecord, findForRecord, reportProblem};
     RecordEnd end = state.player.readRecord(target, &tables.camera, configured.c_str());
     if (end == RecordEnd::NotRead) {
         state.openFile.clear();

@@ -15,7 +15,7 @@ namespace {
 
 void note(const std::string& path, const std::string& text)
 {
-    Scene::logError(("scene '" + path + "': " + text).c_str());
+    logSceneNote(path, text);
 }
 
 // Loads one object item into entries of its own; none when it does not load.
@@ -91,8 +91,9 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
     text = std::string();
     for (const lws::SceneWarning& warning : played.scene.warnings)
         note(path, warning.text);
-    double end = 0;
-    lws::sceneTimeSpan(played.scene, played.start, end);
+    played.path = path;
+    played.file = file;
+    lws::sceneTimeSpan(played.scene, played.start, played.end);
 
     int leftOut = 0;
     for (int i = 0; i < static_cast<int>(played.scene.items.size()); ++i) {
@@ -125,8 +126,64 @@ SceneFileData* playedScenes(Scene& scene)
     return scene.sceneFileData;
 }
 
+void logSceneNote(const std::string& path, const std::string& text)
+{
+    Scene::logError(("scene '" + path + "': " + text).c_str());
+}
+
+namespace {
+
+// The played scene read from the file opened as file; -1 when there is none.
+int playedIndex(const Scene& scene, const std::string& file)
+{
+    const SceneFileData* data = scene.sceneFileData;
+    if (!data || file.empty())
+        return -1;
+    for (std::size_t i = 0; i < data->scenes.size(); ++i)
+        if (data->scenes[i].file == file)
+            return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+PlayedSceneFile playSceneFile(Scene& scene, const char* pathText)
+{
+    PlayedSceneFile result;
+    if (scene.sceneFileModel != SceneFileModel::LightWave || !pathText)
+        return result;
+    std::string path(pathText);
+    toForwardSlashes(path.data());
+    const ContentFile content = identifyContentFile(path);
+    if (content.kind != ContentKind::SceneFile)
+        return result;
+    int index = playedIndex(scene, content.opened);
+    if (index < 0 && scene.loadFile(path.c_str()))
+        index = playedIndex(scene, content.opened);
+    if (index < 0)
+        return result;
+    const PlayedScene& played = scene.sceneFileData->scenes[index];
+    result.index = index;
+    result.scene = &played.scene;
+    result.start = played.start;
+    result.end = played.end;
+    return result;
+}
+
+void viewThroughSceneCamera(Scene& scene, int index, int camera)
+{
+    SceneFileData* data = scene.sceneFileData;
+    if (!data)
+        return;
+    const bool known = index >= 0 && index < static_cast<int>(data->scenes.size()) && camera >= 0 &&
+                       camera < static_cast<int>(data->scenes[index].scene.items.size());
+    data->lensScene = known ? index : -1;
+    data->lensCamera = known ? camera : -1;
+}
+
 const SceneFileOps& lightwaveSceneFiles()
 {
-    static const SceneFileOps ops = {readLightWaveSceneFile, playLightWaveScenes, releaseLightWaveScenes};
+    static const SceneFileOps ops = {readLightWaveSceneFile, lightwaveLensHeight, playLightWaveScenes,
+                                     releaseLightWaveScenes};
     return ops;
 }
