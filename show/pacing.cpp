@@ -20,7 +20,8 @@ double framePeriod(int animSpeed)
 void waitForNextFrame(FramePacer* pacer, int animSpeed)
 {
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(framePeriod(animSpeed)));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(framePeriod(animSpeed)));
     waitUntil(pacer->running ? pacer->lastStart + period : Clock::now());
     pacer->lastStart = Clock::now();
     pacer->running = true;

@@ -2,7 +2,8 @@
 // scene library; each object item loaded through Scene::loadFile into entries of its own (an
 // item of LoadObjectLayer keeps only the layer it names, with that layer's pivot unless the
 // scene gives one); the lights the show sets and the backdrop colour; one line for everything
-// that is not taken as written.
+// that is not taken as written. A scene file played once per Scene, and the camera whose lens
+// views the phase (playSceneFile, viewThroughSceneCamera).
 #include "engine/lightwave/sceneplay.h"
 
 #include "platform/platform.h"
@@ -13,11 +14,6 @@
 
 namespace {
 
-void note(const std::string& path, const std::string& text)
-{
-    logSceneNote(path, text);
-}
-
 // Loads one object item into entries of its own; none when it does not load.
 void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& path, const std::string& file)
 {
@@ -26,7 +22,7 @@ void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& p
     const int first = scene.objectCount;
     const std::size_t scenesBefore = data.scenes.size();
     if (!scene.loadFile(sceneObjectPath(item.name, file).c_str())) {
-        note(path, itemNotLoadedText(lws::itemLabel(item)));
+        logSceneNote(path, itemNotLoadedText(lws::itemLabel(item)));
         return;
     }
     // A scene file loaded as an object places its own items.
@@ -35,7 +31,7 @@ void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& p
     if (item.layer > 0) {
         SceneObject* keep = keepSceneLayerEntry(scene, first, item.layer);
         if (!keep) {
-            note(path, itemLayerMissingText(lws::itemLabel(item)));
+            logSceneNote(path, itemLayerMissingText(lws::itemLabel(item)));
             return;
         }
         std::snprintf(keep->sourcePath, sizeof keep->sourcePath, "%s", item.name.c_str());
@@ -78,20 +74,19 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
     Scene::logInfo("Chargement d'une scene en cours");
     std::string text;
     if (readWholeFile(file, lws::kMostSceneFileBytes, text) != WholeFile::Read) {
-        note(path, sceneNotReadWholeText());
+        logSceneNote(path, sceneNotReadWholeText());
         return false;
     }
     SceneFileData* data = playedScenes(scene);
     PlayedScene played;
     std::string error;
     if (!data || !lws::readLightWaveScene(text, played.scene, error)) {
-        note(path, data ? error : "out of memory");
+        logSceneNote(path, data ? error : "out of memory");
         return false;
     }
     text = std::string();
     for (const lws::SceneWarning& warning : played.scene.warnings)
-        note(path, warning.text);
-    played.path = path;
+        logSceneNote(path, warning.text);
     played.file = file;
     lws::sceneTimeSpan(played.scene, played.start, played.end);
 
@@ -107,10 +102,10 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
             loadItem(scene, played, i, path, file);
     }
     if (leftOut > 0)
-        note(path, itemsLeftOutText(leftOut));
+        logSceneNote(path, itemsLeftOutText(leftOut));
     stageWorld(scene, played);
     for (const std::string& line : lws::stagingNotes(played.scene, played.lights))
-        note(path, line);
+        logSceneNote(path, line);
     played.matrices.assign(played.scene.items.size(), lws::identityMatrix());
     data->scenes.push_back(std::move(played));
     Scene::logInfo("fin de chargement");

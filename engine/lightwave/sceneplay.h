@@ -18,8 +18,7 @@ struct PlayedItem {
 // its time start + seconds.
 struct PlayedScene {
     lws::LightWaveScene scene;    // pivots of layer items filled from their object files
-    std::string path;             // as written (messages)
-    std::string file;             // as opened
+    std::string file;             // as opened: the same file is played once
     std::vector<PlayedItem> objects;
     std::vector<int> lights;      // the lights set, indexes into scene.items
     double start = 0;             // the scene's time at its first frame, seconds

@@ -225,7 +225,8 @@ TEST_F(SceneAnimation, TheScenesCameraAndLensFrameAnObjectOfKnownSizeAtAKnownDis
     for (const auto& c : cases) {
         const std::string log = play(c.scene, c.animation);
         if (!c.logged.empty()) {
-            EXPECT_NE(log.find("Tarvelin3DV3:: scene '" + scratchPath("camera.lws") + "': " + c.logged), std::string::npos)
+            const std::string line = "Tarvelin3DV3:: scene '" + scratchPath("camera.lws") + "': " + c.logged;
+            EXPECT_NE(log.find(line), std::string::npos)
                 << c.name << "\n" << log;
         }
         EXPECT_EQ(log.find("ZoomFactor", log.find(c.logged) + c.logged.size()), std::string::npos)

@@ -145,7 +145,9 @@ TEST_F(LightWaveScenesShow, TheReadmesExamplePlaysTheSceneAsLaidOut)
 // A 6.x camera at (0, 0, -10) looking along +Z through ZoomFactor zoom.
 std::string sceneCamera(double zoom)
 {
-    auto still = [](double v) { return "{ Envelope\n  1\n  Key " + std::to_string(v) + " 0 3 0 0 0 0 0 0\n  Behaviors 1 1\n}\n"; };
+    auto still = [](double v) {
+        return "{ Envelope\n  1\n  Key " + std::to_string(v) + " 0 3 0 0 0 0 0 0\n  Behaviors 1 1\n}\n";
+    };
     std::string motion = "CameraMotion\nNumChannels 6\n";
     const double values[6] = {0, 0, -10, 0, 0, 0};
     for (int ch = 0; ch < 6; ++ch)
@@ -189,8 +191,9 @@ TEST_F(LightWaveScenesShow, AScenesCameraAndLensViewTheSceneNamedAsThePhasesAnim
     for (const char* problem : {"Inexistant", "scene '", "n'est pas"})
         EXPECT_EQ(log.find(problem), std::string::npos) << problem << "\n" << log;
     // Each scene is read once, the telephone's for phases 2 and 3 alike.
+    const std::string read = "Chargement d'une scene";
     size_t reads = 0;
-    for (size_t at = log.find("Chargement d'une scene"); at != std::string::npos; at = log.find("Chargement d'une scene", at + 1))
+    for (size_t at = log.find(read); at != std::string::npos; at = log.find(read, at + 1))
         ++reads;
     EXPECT_EQ(reads, 2u) << log;
 

@@ -47,11 +47,12 @@ std::string cameraText(const lws::LightWaveScene& scene, std::size_t i, double t
 {
     const lws::Item& camera = scene.items[i];
     const lws::CameraSettings& lens = camera.camera;
-    std::string out = std::string("  camera ") +
-                      (lws::renderedCamera(scene) == static_cast<int>(i) ? "rendered" : "not rendered") + " zoomFactor ";
+    const bool rendered = lws::renderedCamera(scene) == static_cast<int>(i);
+    std::string out = std::string("  camera ") + (rendered ? "rendered" : "not rendered") + " zoomFactor ";
     if (lens.hasZoomFactor)
-        out += number(lws::evaluateEnvelope(lens.zoomFactor, t)) + " (keys " + std::to_string(lens.zoomFactor.keys.size()) +
-               ") viewHeight " + number(lws::lensHeight(camera, t) * lws::kDegreesPerRadian);
+        out += number(lws::evaluateEnvelope(lens.zoomFactor, t)) + " (keys " +
+               std::to_string(lens.zoomFactor.keys.size()) + ") viewHeight " +
+               number(lws::lensHeight(camera, t) * lws::kDegreesPerRadian);
     else
         out += "- (none given)";
     if (!lens.lensWord.empty())
