@@ -37,7 +37,11 @@ double lensHeight(const Item& camera, double t)
     if (!camera.camera.hasZoomFactor)
         return 0.0;
     const double zoom = evaluateEnvelope(camera.camera.zoomFactor, t);
-    return zoom > 0 ? 2.0 * std::atan(1.0 / zoom) : 0.0;
+    if (!(zoom > 0))
+        return 0.0;
+    // A zoom so near 0 that the view rounds to half a turn has no perspective to draw.
+    const double height = 2.0 * std::atan(1.0 / zoom);
+    return height < kPi ? height : 0.0;
 }
 
 std::vector<std::string> cameraNotes(const LightWaveScene& scene, double start, int frames, double rate)

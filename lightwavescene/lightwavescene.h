@@ -236,7 +236,8 @@ Angles rotationAngles(const Matrix4& matrix, const Angles& near = {});
 int renderedCamera(const LightWaveScene& scene);
 
 // The vertical field of view of the camera's lens at time t, in radians: 2 atan(1 / ZoomFactor).
-// 0 when the camera gives no ZoomFactor or its ZoomFactor is not above 0 at t.
+// 0 when the camera gives no ZoomFactor or its ZoomFactor is not above 0 at t (or so near 0 that
+// the view rounds to half a turn).
 double lensHeight(const Item& camera, double t);
 
 // One text for each thing the show does not take as the scene says when it views the scene

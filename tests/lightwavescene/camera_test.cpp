@@ -14,7 +14,7 @@ using namespace lws;
 
 constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
-TEST(SceneCamera, ReadsTheLensAsAValueOrAnEnvelopeInEveryLayout)
+TEST(CameraLens, ReadsTheLensAsAValueOrAnEnvelopeInEveryLayout)
 {
     // LightWave's default lens, 24 mm: 34.7 degrees high.
     LightWaveScene plain = readScene("LWSC\n3\nAddCamera 30000000\nCameraName Eye\nZoomFactor 3.2\nZoomType 2\n");
@@ -42,13 +42,13 @@ TEST(SceneCamera, ReadsTheLensAsAValueOrAnEnvelopeInEveryLayout)
     EXPECT_EQ(five.items[0].camera.lensWord, "LensFocalLength");
 
     // No ZoomFactor, or one not above 0: no lens of the scene's own.
-    for (const char* zoom : {"", "ZoomFactor 0\n", "ZoomFactor -2\n"}) {
+    for (const char* zoom : {"", "ZoomFactor 0\n", "ZoomFactor -2\n", "ZoomFactor 1e-300\n"}) {
         LightWaveScene scene = readScene(std::string("LWSC\n3\nAddCamera 30000000\n") + zoom);
         EXPECT_EQ(lensHeight(scene.items[0], 0), 0) << zoom;
     }
 }
 
-TEST(SceneCamera, TheFirstCameraIsTheOneRenderedThrough)
+TEST(CameraLens, TheFirstCameraIsTheOneRenderedThrough)
 {
     EXPECT_EQ(renderedCamera(readScene("LWSC\n3\nAddNullObject N\nAddCamera 30000000\nCameraName Front\n"
                                        "AddCamera 30000001\nCameraName Side\n")),
@@ -56,7 +56,7 @@ TEST(SceneCamera, TheFirstCameraIsTheOneRenderedThrough)
     EXPECT_EQ(renderedCamera(readScene("LWSC\n3\nAddNullObject N\nAddLight 20000000\n")), -1);
 }
 
-TEST(SceneCamera, NamesOnceEachThingTheShowDoesNotTakeAsTheCameraSays)
+TEST(CameraLens, NamesOnceEachThingTheShowDoesNotTakeAsTheCameraSays)
 {
     const std::string lens = "ZoomFactor (envelope)\n" + envelopeText({{{2, 0, kShapeLinear}, {-2, 2, kShapeLinear}}});
     const struct {
