@@ -1,11 +1,14 @@
 // Keyframe animation: the MotionPlayer that applies one key per frame to one entry of a
-// Scene, and the reader and writer of the .zof animation files.
+// Scene, the reader and writer of the .zof animation files, and the camera of a LightWave scene
+// as the show's camera (an animation of its own with <lightwave_scenes> ON, and zofcam's).
 #pragma once
 
 #include "engine/engine.h"
+#include "lightwavescene/lightwavescene.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One entry of the key table, one per frame index.
 struct MotionKey {
@@ -28,7 +31,6 @@ struct RecordTarget {
     Scene* scene;          // what stored keys are bound to; may be null
     SceneObject** camera;  // the Scene's camera field
     float* pixelRatio;
-    int* animSpeed;        // the speed the Scene's own motions play at; may be null
     // Loads an object file: the entry of its last layer, or null when it does not load.
     SceneObject* (*loadObject)(void* context, const char* path);
     SceneObject* (*findObject)(void* context, const char* name);
@@ -58,6 +60,9 @@ public:
     int animSpeed;   // from the file's <anim_speed>, 60 by default; frames per second of the show
     bool looping;
     std::uint64_t sceneSerial;  // serial of `scene` when it was bound
+    // The animation is a LightWave scene's camera: key n stands at the scene's time
+    // n / animSpeed after its first frame, so the phase's clock starts again with key 0.
+    bool sceneAnimation;
 
     // Makes the table hold entries 0 .. n; n <= 0 resets it to one zero entry and gives false.
     bool resizeKeys(int n);
@@ -79,8 +84,16 @@ public:
     bool clearKey(int index);  // not the first or last entry; refills the gaps
 
     // Reads one record of a .zof file. True when the record ended with "<end>": the next
-    // load then continues in the same file, whatever path it is given.
+    // load then continues in the same file, whatever path it is given. Where the Scene plays
+    // LightWave scenes as laid out (and no record is left open), a path that names a scene file
+    // loads that scene's camera instead (loadSceneCamera).
     bool load(Scene* scene, SceneObject** objectSlot, const char* path);
+    // The camera of the LightWave scene file at path as the animation of the Scene's camera entry
+    // (objectSlot is pointed at it): the Scene plays the scene (see playSceneFile), the view is
+    // its rendered camera, one key a frame at kSceneAnimSpeed over the scene's frame range on
+    // its own clock, and the projection follows the camera's lens. The display lists are built.
+    // False: it has no "<end>" to continue from.
+    bool loadSceneCamera(Scene& scene, SceneObject** objectSlot, const char* path);
     // The same read against any target; at the end of the file the gaps are filled, and the
     // caller builds what it draws from.
     RecordEnd readRecord(const RecordTarget& target, SceneObject** objectSlot, const char* path);
@@ -91,3 +104,43 @@ public:
 
 // The hasTarget flag of the last key applied by any player (0 at program start).
 int lastAppliedTargetMode();
+
+// ---- A LightWave scene's camera as the show's camera (lightwavecamera.cpp) ----
+
+// The rate a scene's camera is sampled and played at, frames per second: the show's default.
+constexpr int kSceneAnimSpeed = 60;
+
+// A camera as LightWave states it: position, and heading, pitch, bank in degrees, in LightWave's
+// left-handed frame (+X right, +Y up, +Z forward).
+struct LightWaveCamera {
+    lws::Vector3 position;
+    double heading = 0;
+    double pitch = 0;
+    double bank = 0;
+};
+
+// The angle (degrees) plus whole turns that lies nearest to reference.
+double nearestTurn(double degrees, double reference);
+
+// The renderer's angles (degrees about X, then Y, then Z) that show what the LightWave camera
+// sees. Of the equivalent triples the one nearest `reference` is taken (each angle within half a
+// turn of it), so that consecutive frames change smoothly.
+lws::Vector3 rendererAngles(const LightWaveCamera& camera, lws::Vector3 reference);
+
+// The renderer's camera poses (position, angles) of consecutive cameras, each turned nearest the
+// one before. False (with the frame in error) when a value is not finite or too large for a float.
+bool cameraPoses(const std::vector<LightWaveCamera>& cameras, std::vector<ObjectPose>& poses, std::string& error);
+
+// Item `camera` of the scene at time t (seconds) in world space: through its parents (with their
+// pivots), turned toward its target. Another index (-1: the scene has no camera) stands at the
+// origin looking along +Z.
+LightWaveCamera sceneCameraAt(const lws::LightWaveScene& scene, int camera, double t);
+
+// The same at the times start + n / rate, n = 0 .. frames - 1.
+std::vector<LightWaveCamera> sampleSceneCamera(const lws::LightWaveScene& scene, int camera, double start,
+                                               int frames, double rate);
+
+// How many frames at `rate` the span from start to end takes, both ends included (rounded to the
+// nearest frame). False with a message when end comes before start or the frames exceed the
+// longest key table.
+bool sceneFrameCount(double start, double end, double rate, int& frames, std::string& error);

@@ -89,7 +89,7 @@ int lastAppliedTargetMode()
 
 MotionPlayer::MotionPlayer()
     : keys(newZeroTable()), scene(nullptr), object(nullptr), lastKey(0), currentKey(0), animSpeed(60),
-      looping(false), sceneSerial(0)
+      looping(false), sceneSerial(0), sceneAnimation(false)
 {
 }
 

@@ -1,4 +1,5 @@
-// The .zof animation files: MotionPlayer::load reads one record into the player,
+// The .zof animation files: MotionPlayer::load reads one record into the player (or, with
+// LightWave scenes played as laid out, hands a scene file to loadSceneCamera),
 // MotionPlayer::save and appendRecord write the player's animation back.
 #include "animation/animation.h"
 
@@ -193,6 +194,16 @@ SceneObject* findSceneObject(void* context, const char* name)
     return static_cast<Scene*>(context)->findObject(name);
 }
 
+// With <lightwave_scenes> ON a scene file is an animation too: its camera's.
+bool isSceneFileOfScene(const Scene& scene, const char* path)
+{
+    if (scene.sceneFileModel != SceneFileModel::LightWave || !path)
+        return false;
+    std::string written(path);
+    toForwardSlashes(written.data());
+    return identifyContentFile(written).kind == ContentKind::SceneFile;
+}
+
 }  // namespace
 
 void closeRecordFile()
@@ -207,8 +218,13 @@ bool MotionPlayer::load(Scene* targetScene, SceneObject** objectSlot, const char
 {
     if (!targetScene || !objectSlot)
         fatalError("Erreur dans le Chargement d'un .zof, l'instance ou l'objet n'existe pas!");
-    RecordTarget target{targetScene,     targetScene,     &targetScene->camera, &targetScene->pixelRatio,
-                        &targetScene->animSpeed, loadSceneObject, findSceneObject, nullptr};
+    if (!(moreRecords && animationFile) && isSceneFileOfScene(*targetScene, pathText))
+        return loadSceneCamera(*targetScene, objectSlot, pathText);
+    // A .zof record moves the camera with the design's lens and clock.
+    sceneAnimation = false;
+    viewThroughSceneCamera(*targetScene, -1, -1);
+    RecordTarget target{targetScene,   targetScene,     &targetScene->camera, &targetScene->pixelRatio,
+                        loadSceneObject, findSceneObject, nullptr};
     RecordEnd end = readRecord(target, objectSlot, pathText);
     if (end == RecordEnd::EndOfFile)
         targetScene->buildDisplayLists();
@@ -236,9 +252,6 @@ RecordEnd MotionPlayer::readRecord(const RecordTarget& target, SceneObject** obj
 
     RecordReader reader{target, objectSlot, *objectSlot};
     const bool more = readRecordWords(file, reader, *this);
-    // The Scene's motions play at the speed the show plays this animation.
-    if (target.animSpeed)
-        *target.animSpeed = animSpeed;
     if (more) {
         // The entries between this record's keys stay unfilled and the lists unbuilt.
         moreRecords = true;

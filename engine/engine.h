@@ -129,6 +129,10 @@ SceneFileModel sceneFileModelFor(bool lightwaveScenes);
 
 struct ModelLayer;
 
+namespace lws {
+struct LightWaveScene;  // lightwavescene/lightwavescene.h
+}
+
 // ---- The tables the readers fill, without GL ----
 
 // What the readers of object, scene and animation files fill in a Scene: the object table (the
@@ -192,11 +196,9 @@ public:
     const SurfaceModel surfaceModel;    // chosen when the Scene is made
     const SurfaceModelOps* surfaceOps;  // the code of surfaceModel
     SurfaceModelData* surfaceData;      // owned by surfaceOps; null until lists are built
-    const SceneFileOps* sceneFileOps;     // the code of the scene-file model chosen when the Scene is made
+    const SceneFileModel sceneFileModel;  // chosen when the Scene is made
+    const SceneFileOps* sceneFileOps;     // the code of sceneFileModel
     SceneFileData* sceneFileData;         // owned by sceneFileOps; null until a scene file is read
-    // Frames per second the show plays this Scene at: its animation's <anim_speed> (60 until
-    // an animation file is read).
-    int animSpeed;
     // The lights of a LightWave scene stand in for the LightWave surface model's own lamp.
     bool lightsFromScene;
 
@@ -218,20 +220,24 @@ public:
     // opaque pass, then additive pass).
     void buildDisplayLists();
 
-    // Draws the frame over what the frame buffer holds (clearing is the caller's): sets projection
-    // and view from the camera entry, does the frame's work of the scene-file model and calls every
-    // object list. Besides the pixels it changes:
+    // Draws the frame over what the frame buffer holds (clearing is the caller's) at the time
+    // `seconds` of its LightWave scenes (since the clock of the Scene's phase started: each scene
+    // stands at its first frame's time plus seconds): sets projection and view from the camera
+    // entry (the projection from a scene camera's lens at that time, when the phase's animation
+    // is a LightWave scene), does the frame's work of the scene-file model and calls every object
+    // list. It keeps no time of its own: drawn twice at the same seconds, a Scene gives the same
+    // frame. Besides the pixels it changes:
     // - the GL's texture, projection and modelview matrices (the view is left set), shade model,
     //   current colour and blend function, and whatever state the lists leave behind (texturing,
     //   blending, lighting, materials);
-    // - with LightWave scenes: every item's entries (placement and dissolve; poseWritten, the mark
-    //   of a .zof pose, is cleared), the GL lights when the scene has its own, and each scene's
-    //   time, which steps on by one frame (1 / animSpeed seconds) after the items are placed;
+    // - with LightWave scenes: every item's entries (placement and dissolve at that time;
+    //   poseWritten, the mark of a .zof pose, is cleared) and the GL lights when the scene has
+    //   its own;
     // - with LightWave surfaces: the order and view matrices of the transparent polygons kept in
     //   surfaceData, sorted anew each frame.
     // Nothing is drawn of the objects before the lists are built; the view and the scene-file
     // work happen all the same.
-    void render();
+    void render(double seconds);
 
     // Bitmap font: n is the slot, the cells per row and column, and the glyph size in pixels.
     SDL_Surface* loadImage(const char* path);  // caller frees the result
@@ -266,6 +272,30 @@ std::string sceneNotReadWholeText();
 std::string itemNotLoadedText(const std::string& item);     // item: the scene library's itemLabel
 std::string itemLayerMissingText(const std::string& item);  // a LoadObjectLayer item's object lacks it
 std::string itemsLeftOutText(int count);                    // object items a full table leaves out
+
+// One line of the log about a LightWave scene file played as laid out: "scene 'PATH': TEXT".
+void logSceneNote(const std::string& path, const std::string& text);
+
+// ---- A LightWave scene as the phase's animation (SceneFileModel::LightWave) ----
+
+// A scene file as a Scene plays it. scene stays valid until the Scene reads another scene file.
+struct PlayedSceneFile {
+    int index = -1;  // among the scene files the Scene plays; -1: none
+    const lws::LightWaveScene* scene = nullptr;
+    double start = 0;  // the scene's time, seconds, when the clock of the Scene's phase reads 0
+    double end = 0;    // the time of its last frame
+};
+
+// The scene file at path (slashes either way) as the Scene plays it: read now through
+// Scene::loadFile unless the Scene already plays that file (the file opened is the same), so that a
+// scene named as a phase's object and as its animation is read once. None (index -1) when the
+// Scene does not play LightWave scenes as laid out or the file is no scene file that reads.
+PlayedSceneFile playSceneFile(Scene& scene, const char* path);
+
+// The projection of the frames to come: from the lens of item `camera` of played scene `index`
+// (render evaluates its ZoomFactor at the time it is given; where there is none, or it is not
+// above 0, the design's projection stands in); index -1 gives the design's projection again.
+void viewThroughSceneCamera(Scene& scene, int index, int camera);
 
 // ---- LightWave scene files, without GL ----
 

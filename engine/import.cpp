@@ -132,9 +132,16 @@ bool readScene(Scene& scene, const std::string&, const std::string& file)
     return result == SceneFileResult::Read;
 }
 
-void noFrameWork(Scene&) {}
+double designLens(const Scene&, double)
+{
+    return 0.0;
+}
 
-const SceneFileOps kDesignSceneFiles = {readScene, noFrameWork, noFrameWork};
+void noFrameWork(Scene&, double) {}
+
+void noRelease(Scene&) {}
+
+const SceneFileOps kDesignSceneFiles = {readScene, designLens, noFrameWork, noRelease};
 
 // path as written (messages), file as opened.
 bool readNestedScene(Scene& scene, const std::string& path, const std::string& file)

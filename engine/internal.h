@@ -165,8 +165,12 @@ void releaseLightWaveData(Scene& scene);
 struct SceneFileOps {
     // Reads the scene file ("LWSC") at file; path as written, for messages. True when it was read.
     bool (*read)(Scene& scene, const std::string& path, const std::string& file);
-    // Once per drawn frame, with the view set and before the objects are drawn.
-    void (*beginFrame)(Scene& scene);
+    // The vertical field of view, in degrees, of the phase's view at the time of the frame
+    // (seconds on the phase's clock); 0: the design's projection.
+    double (*lensHeight)(const Scene& scene, double seconds);
+    // Once per drawn frame, with the view set and before the objects are drawn: the scene files'
+    // items and lights at that time.
+    void (*beginFrame)(Scene& scene, double seconds);
     // Gives back Scene::sceneFileData and the GL state it set (called again, does nothing).
     void (*release)(Scene& scene);
 };

@@ -1,6 +1,7 @@
-// Frame rendering: projection from pixelRatio, view from the camera entry, the frame's work of
-// the scene-file model, then the objects as the Scene's surface model draws them (one display
-// list per entry under that entry's pose or placement). Allocates nothing.
+// Frame rendering: projection from pixelRatio (or a LightWave scene camera's lens), view from the
+// camera entry, the frame's work of the scene-file model at the time it is given, then the objects
+// as the Scene's surface model draws them (one display list per entry under that entry's pose or
+// placement). Allocates nothing.
 #include "engine/internal.h"
 #include "engine/gl.h"
 
@@ -16,13 +17,19 @@ const GLfloat kMirrorMatrix[16] = {
     0.0f, 0.0f, 0.0f, 1.0f,
 };
 
-void setProjection(float pixelRatio)
+// A lens of its own (a LightWave scene's camera) takes the window's shape; the design's view
+// keeps the pixel ratio an animation file may set.
+void setProjection(double lensHeight, float pixelRatio)
 {
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(kViewHeightDegrees, pixelRatio, static_cast<double>(kNearPlane), kFarPlane);
+    if (lensHeight > 0)
+        gluPerspective(lensHeight, static_cast<double>(kWindowWidth) / kWindowHeight, static_cast<double>(kNearPlane),
+                       kFarPlane);
+    else
+        gluPerspective(kViewHeightDegrees, pixelRatio, static_cast<double>(kNearPlane), kFarPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(kMirrorMatrix);
 }
@@ -120,9 +127,9 @@ void callObjectLists(const Scene& scene, GLuint base)
     }
 }
 
-void Scene::render()
+void Scene::render(double seconds)
 {
-    setProjection(pixelRatio);
+    setProjection(sceneFileOps->lensHeight(*this, seconds), pixelRatio);
     glShadeModel(GL_SMOOTH);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -130,7 +137,7 @@ void Scene::render()
 
     if (camera && camera->currentPose)
         setView(*camera);
-    sceneFileOps->beginFrame(*this);
+    sceneFileOps->beginFrame(*this, seconds);
     if (!listsBuilt)
         return;
     surfaceOps->drawObjects(*this);

@@ -78,8 +78,8 @@ TexCoordMode texCoordModeOf(SurfaceModel model)
 }
 
 Scene::Scene(SurfaceModel model, SceneFileModel files)
-    : surfaceModel(model), surfaceOps(&opsOf(model)), surfaceData(nullptr), sceneFileOps(&opsOf(files)),
-      sceneFileData(nullptr), animSpeed(60), lightsFromScene(false)
+    : surfaceModel(model), surfaceOps(&opsOf(model)), surfaceData(nullptr), sceneFileModel(files),
+      sceneFileOps(&opsOf(files)), sceneFileData(nullptr), lightsFromScene(false)
 {
     videoSurface = SDL_GetVideoSurface();
     if (!videoSurface)

@@ -20,7 +20,7 @@ constexpr int kItemIdDigits = 8;
 constexpr std::size_t kMostWarnings = 1000;
 
 // Envelopes of an item besides its motion channels, numbered after them.
-enum Slot : int { kSlotDissolve = kChannelCount, kSlotIntensity, kSlotConeAngle, kSlotEdgeAngle };
+enum Slot : int { kSlotDissolve = kChannelCount, kSlotIntensity, kSlotConeAngle, kSlotEdgeAngle, kSlotZoomFactor };
 
 // An envelope whose key times are still frames (5.x layout): made seconds once the whole file,
 // with its frame rate, is read. item -1 is the world's ambient intensity.
@@ -314,14 +314,47 @@ bool readItemKeyword(ReadState& state, Cursor& c, const std::string& word, int l
     return true;
 }
 
-// Keywords of the current item; false when word is none of them. `read` is false for a block
-// that failed with the cursor on its failing line.
-bool readItemSetting(ReadState& state, Cursor& c, const std::string& word, bool& read)
+// A word that states a camera's lens otherwise than ZoomFactor: ZoomType (how Layout shows the
+// lens), a focal length or a field of view.
+bool isLensWord(const std::string& word)
+{
+    return (word.compare(0, 4, "Zoom") == 0 && word != "ZoomFactor") || word.find("FocalLength") != std::string::npos ||
+           word.find("FOV") != std::string::npos || word.find("Fov") != std::string::npos ||
+           word.find("FieldOfView") != std::string::npos;
+}
+
+// The camera's lens: ZoomFactor (a value or an envelope) is read; the first other lens word is
+// kept to be named. False when word is no camera keyword.
+bool readCameraSetting(ReadState& state, Cursor& c, const std::string& word, bool& read)
 {
     if (word == "CameraMotion") {
         read = readItemMotion(state, c, currentCamera(state, c.line));  // may start the 5.x camera
         return true;
     }
+    if (word == "ZoomFactor") {
+        Item* camera = currentCamera(state, c.line);
+        read = readAnimated(state, c, word, camera ? &camera->camera.zoomFactor : nullptr, kSlotZoomFactor, false);
+        if (camera && read)
+            camera->camera.hasZoomFactor = true;
+        return true;
+    }
+    Item* camera = currentOf(state, ItemKind::Camera);
+    if (!camera || !isLensWord(word))
+        return false;
+    if (camera->camera.lensWord.empty()) {
+        camera->camera.lensWord = word;
+        camera->camera.lensWordLine = c.line;
+    }
+    restOfLine(c);
+    return true;
+}
+
+// Keywords of the current item; false when word is none of them. `read` is false for a block
+// that failed with the cursor on its failing line.
+bool readItemSetting(ReadState& state, Cursor& c, const std::string& word, bool& read)
+{
+    if (readCameraSetting(state, c, word, read))
+        return true;
     Item* light = currentOf(state, ItemKind::Light);
     if (word == "ObjectMotion")
         read = readItemMotion(state, c, currentObject(state));
@@ -435,6 +468,8 @@ Envelope& frameTimedEnvelope(LightWaveScene& scene, const FrameTimed& slot)
         return item.light.coneAngle;
     case kSlotEdgeAngle:
         return item.light.edgeAngle;
+    case kSlotZoomFactor:
+        return item.camera.zoomFactor;
     default:
         return item.motion.channels[slot.slot];
     }

@@ -93,6 +93,17 @@ struct LightSettings {
     Envelope edgeAngle = constantEnvelope(0.0872664625997165);  // 5 degrees
 };
 
+// A camera's lens. The vertical field of view is 2 atan(1 / ZoomFactor): the focal length is
+// ZoomFactor x the aperture height / 2, so the aperture height drops out.
+struct CameraSettings {
+    bool hasZoomFactor = false;  // ZoomFactor given (a value or an envelope) and read
+    Envelope zoomFactor;
+    // The first word of the camera that states its lens otherwise (ZoomType, a focal length or a
+    // field of view), which the reader does not take, and its line; empty when none.
+    std::string lensWord;
+    int lensWordLine = 0;
+};
+
 struct Item {
     ItemKind kind = ItemKind::Object;
     // An object's path as written; the name of a null, a light or a camera (empty when the
@@ -110,6 +121,7 @@ struct Item {
     Envelope dissolve = constantEnvelope(0.0);  // 0 shown, 1 invisible
     int subPatchLevel[2] = {3, 3};              // display, render
     LightSettings light;                        // lights only
+    CameraSettings camera;                      // cameras only
 };
 
 struct World {
@@ -216,6 +228,22 @@ struct Angles {
 // motion turns smoothly and an item's own angles come back as keyed; at pitch +-90 degrees,
 // where only heading and bank together are fixed, the bank is near's.
 Angles rotationAngles(const Matrix4& matrix, const Angles& near = {});
+
+// ---- The camera (camera.cpp) ----
+
+// The camera the scene is rendered through: the first camera in file order (the library reads no
+// line that selects another); -1 when the scene has none.
+int renderedCamera(const LightWaveScene& scene);
+
+// The vertical field of view of the camera's lens at time t, in radians: 2 atan(1 / ZoomFactor).
+// 0 when the camera gives no ZoomFactor or its ZoomFactor is not above 0 at t (or so near 0 that
+// the view rounds to half a turn).
+double lensHeight(const Item& camera, double t);
+
+// One text for each thing the show does not take as the scene says when it views the scene
+// through its rendered camera at the times start + n / rate, n = 0 .. frames - 1: no camera, more
+// cameras than the one taken, a ZoomFactor that is absent or not above 0, a lens word not read.
+std::vector<std::string> cameraNotes(const LightWaveScene& scene, double start, int frames, double rate);
 
 // ---- The show's staging (staging.cpp) ----
 

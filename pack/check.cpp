@@ -114,6 +114,7 @@ bool checkPhases(Checking& checking, const ShowConfig& config)
         if (!city.started)
             return false;
         checking.phase = city.tables.get();
+        checking.phaseScenes.clear();
         checkPhaseObject(checking, config.villeLwoFile, "<ville_lwo_file>", 1);
         checkFont(checking);
         checkPhaseAnimation(checking, animations, config.villeZofFile, "<ville_zof_file>", 1);
@@ -124,6 +125,7 @@ bool checkPhases(Checking& checking, const ShowConfig& config)
         if (!telephone.started)
             return false;
         checking.phase = telephone.tables.get();
+        checking.phaseScenes.clear();
         checkPhaseObject(checking, config.interfaceLwoFile1, "<interface_lwo_file1>", 2);
         checkPhaseAnimation(checking, animations, config.interfaceZofFile1, "<interface_zof_file1>", 2);
         animations.player.setLooping(false);

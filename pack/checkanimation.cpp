@@ -1,6 +1,6 @@
 // Animation files as the show reads them, one record per phase with one player: the reader's own
 // messages, the keys a record leaves, and a record that ends in "<end>" so that the next phase
-// reads on in the same file.
+// reads on in the same file; with <lightwave_scenes> ON, a scene file named as the animation.
 #include "pack/checking.h"
 
 #include "platform/platform.h"
@@ -84,11 +84,29 @@ void checkKeys(RecordCheck& check, const MotionPlayer& player, bool continued, b
                    "keys, which play at position 0 0 0");
 }
 
+// With <lightwave_scenes> ON a scene file is an animation too (unless a record is left open):
+// its camera's.
+bool namesSceneAnimation(const Checking& checking, const std::string& configured, std::string& opened)
+{
+    if (checking.sceneFiles != SceneFileModel::LightWave)
+        return false;
+    std::string path = configured;
+    toForwardSlashes(path.data());
+    const ContentFile content = identifyContentFile(path);
+    opened = content.opened;
+    return content.kind == ContentKind::SceneFile;
+}
+
 }  // namespace
 
 void checkAnimation(Checking& checking, AnimationState& state, const std::string& configured, int phase)
 {
     bool continued = !state.openFile.empty();
+    std::string scene;
+    if (!continued && namesSceneAnimation(checking, configured, scene)) {
+        checkSceneAnimation(checking, configured, scene);
+        return;
+    }
     RecordCheck check{checking, continued ? state.openFile : configured, phase};
     if (continued && configured != state.openFile)
         addFinding(checking, Severity::Warning, configured.empty() ? std::string(kConfigPath) : configured,
@@ -102,7 +120,7 @@ void checkAnimation(Checking& checking, AnimationState& state, const std::string
         state.player.keys[i].isSet = 0;
     SceneTables& tables = *checking.phase;
     RecordTarget target{&check,        nullptr,       &tables.camera, &tables.pixelRatio,
-                        nullptr,       loadForRecord, findForRecord,  reportProblem};
+                        loadForRecord, findForRecord, reportProblem};
     RecordEnd end = state.player.readRecord(target, &tables.camera, configured.c_str());
     if (end == RecordEnd::NotRead) {
         state.openFile.clear();

@@ -9,6 +9,7 @@
 #include "show/config.h"
 
 #include <string>
+#include <vector>
 
 namespace pack {
 
@@ -20,6 +21,7 @@ struct Checking {
     // readers fill them (entries keep their names, numbers and frame tables, no geometry).
     SceneTables* phase = nullptr;
     int sceneNesting = 0;
+    std::vector<std::string> phaseScenes{};  // the scene files laid out into `phase` (as opened)
 };
 
 void addFinding(Checking& checking, Severity severity, const std::string& path, const std::string& message);
@@ -42,6 +44,11 @@ SceneObject* checkContentFile(Checking& checking, const std::string& written);
 // only its layer), and what the show does not draw as the scene says. The entry of the last layer
 // added, or null when the show's loadFile would fail.
 SceneObject* checkLaidOutScene(Checking& checking, const std::string& path, const std::string& opened);
+
+// A scene file named as a phase's animation with <lightwave_scenes> ON (checkscenes.cpp): laid out
+// into the phase's tables unless the phase already holds it, as the show plays it, and what the
+// show does not take of its camera.
+void checkSceneAnimation(Checking& checking, const std::string& configured, const std::string& opened);
 
 // The show's sequence of record reads: its one player, and the file that a record ending in
 // "<end>" left open for the next read.

@@ -1,12 +1,14 @@
 // Scene files as the show reads them with <lightwave_scenes> ON: the scene library's reading (each
 // thing it does not take as written is a warning, as the show logs it), every object item checked
 // as Scene::loadFile reads it, a LoadObjectLayer item keeping only its layer, and the lights and
-// backdrop the show does not draw as the scene says.
+// backdrop the show does not draw as the scene says; a scene named as a phase's animation, seen
+// through its camera.
 #include "pack/checking.h"
 
 #include "lightwavescene/lightwavescene.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -51,6 +53,7 @@ SceneObject* checkLaidOutScene(Checking& checking, const std::string& path, cons
         addFinding(checking, Severity::Error, path, error + ": the show places none of its items");
         return nullptr;
     }
+    checking.phaseScenes.push_back(opened);
     for (const lws::SceneWarning& warning : scene.warnings)
         noteScene(checking, path, warning.text);
     // A full object table leaves the remaining object items out, as the show does.
@@ -73,6 +76,32 @@ SceneObject* checkLaidOutScene(Checking& checking, const std::string& path, cons
     }
     const SceneTables& tables = *checking.phase;
     return tables.objects[tables.objectCount - 1];
+}
+
+void checkSceneAnimation(Checking& checking, const std::string& configured, const std::string& opened)
+{
+    std::string path = configured;
+    toForwardSlashes(path.data());
+    const std::vector<std::string>& read = checking.phaseScenes;
+    if (std::find(read.begin(), read.end(), opened) != read.end())
+        lookUp(checking, path);
+    else if (!checkContentFile(checking, path))
+        return;
+    addFile(checking, path, opened);
+    std::string text, error;
+    lws::LightWaveScene scene;
+    if (readWholeFile(opened, lws::kMostSceneFileBytes, text) != WholeFile::Read ||
+        !lws::readLightWaveScene(text, scene, error))
+        return;  // named when it was laid out
+    double start = 0, end = 0;
+    int frames = 0;
+    lws::sceneTimeSpan(scene, start, end);
+    if (!sceneFrameCount(start, end, kSceneAnimSpeed, frames, error)) {
+        addFinding(checking, Severity::Error, path, error + ": the phase has no camera animation of its own");
+        return;
+    }
+    for (const std::string& line : lws::cameraNotes(scene, start, frames, kSceneAnimSpeed))
+        noteScene(checking, path, line);
 }
 
 }  // namespace pack

@@ -1,4 +1,5 @@
-// Frame pacing: keeps the show from starting frames faster than its animation speed.
+// Frame pacing: keeps the show from starting frames faster than its animation speed; the length
+// of a frame, which the phase's clock moves on by.
 #include "show/show.h"
 
 #include "platform/platform.h"
@@ -9,13 +10,18 @@ constexpr int kDefaultSpeed = 60;
 
 }  // namespace
 
-// Waits until 1/animSpeed seconds have passed since the previous frame started; the first
-// frame starts at once.
+double framePeriod(int animSpeed)
+{
+    return 1.0 / (animSpeed > 0 ? animSpeed : kDefaultSpeed);
+}
+
+// Waits until one frame has passed since the previous frame started; the first frame starts at
+// once.
 void waitForNextFrame(FramePacer* pacer, int animSpeed)
 {
     using Clock = std::chrono::steady_clock;
-    const int speed = animSpeed > 0 ? animSpeed : kDefaultSpeed;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / speed));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(framePeriod(animSpeed)));
     waitUntil(pacer->running ? pacer->lastStart + period : Clock::now());
     pacer->lastStart = Clock::now();
     pacer->running = true;

@@ -20,6 +20,7 @@ struct ShowState {
     ShowConfig config;
     MotionPlayer* player;
     Scene* scene;
+    PhaseClock clock;  // of the Scene's LightWave scenes
     TextPages pages;
     TextScroller scroller;
     const ShowDriver* driver;
@@ -35,6 +36,12 @@ Scene* createScene(const ShowConfig& config)
     if (!scene)
         fatalError(kObjectTableFullText);
     return scene;
+}
+
+void startScene(ShowState& show)
+{
+    show.scene = createScene(show.config);
+    show.clock.seconds = 0.0;
 }
 
 void destroyScene(ShowState& show)
@@ -99,8 +106,9 @@ long framesUntilEnd(const MotionPlayer& player)
     return player.lastKey + 1 - player.currentKey;
 }
 
-// One clear, one advance, one render, (text form) one scroller step, one swap and one
-// drain of the events per frame; the driver says when a frame may start.
+// One clear, one advance, one render at the phase's clock, (text form) one scroller step, one
+// swap and one drain of the events per frame; the clock then moves on by one frame. The driver
+// says when a frame may start.
 void runFrameLoop(ShowState& show, ShowPhase phase, LoopForm form)
 {
     const ShowDriver& driver = *show.driver;
@@ -109,9 +117,12 @@ void runFrameLoop(ShowState& show, ShowPhase phase, LoopForm form)
     while (!phaseFinished) {
         driver.beginFrame(driver.context, show.player->animSpeed);
         clearFrame();
+        if (show.player->sceneAnimation && show.player->currentKeyIndex() == 0)
+            show.clock.seconds = 0.0;  // the scene's first frame
         if (!show.player->advance())
             phaseFinished = true;
-        show.scene->render();
+        show.scene->render(show.clock.seconds);
+        show.clock.seconds += framePeriod(show.player->animSpeed);
         if (form == LoopForm::Text) {
             stepScroller(&show.scroller, show.pages.pageCount);
             drawTextPage(show);
@@ -126,7 +137,7 @@ void runFrameLoop(ShowState& show, ShowPhase phase, LoopForm form)
 
 void runCityPhase(ShowState& show)
 {
-    show.scene = createScene(show.config);
+    startScene(show);
     show.scene->loadFile(show.config.villeLwoFile);
     show.scene->loadFont(kFontPath, kFontSlot, kFontAdvance);
     show.player->load(show.scene, &show.scene->camera, show.config.villeZofFile);
@@ -137,7 +148,7 @@ void runCityPhase(ShowState& show)
 
 void runInterfacePhase(ShowState& show)
 {
-    show.scene = createScene(show.config);
+    startScene(show);
     show.scene->loadFile(show.config.interfaceLwoFile1);
     show.player->load(show.scene, &show.scene->camera, show.config.interfaceZofFile1);
     show.scene->loadFont(kFontPath, kFontSlot, kFontAdvance);

@@ -77,9 +77,23 @@ struct FramePacer {
     bool running;
 };
 
-// Waits until 1/animSpeed seconds (animSpeed <= 0 counts as 60) have passed since the
-// previous frame started, then marks the start of the new one.
+// One frame of an animation played at animSpeed frames per second (animSpeed <= 0 counts as 60),
+// in seconds.
+double framePeriod(int animSpeed);
+
+// Waits until framePeriod(animSpeed) has passed since the previous frame started, then marks the
+// start of the new one.
 void waitForNextFrame(FramePacer* pacer, int animSpeed);
+
+// ---- The phase's clock ----
+
+// The time a phase's LightWave scenes are drawn at, seconds since the clock started. The show
+// owns it: it starts it with each phase's Scene, draws each frame at it and then moves it on by one
+// frame of the phase's animation. Phase 3 goes on with phase 2's clock, unless its animation is a
+// scene's camera, whose key 0 (at the start and on each loop) starts the clock again.
+struct PhaseClock {
+    double seconds;
+};
 
 // ---- Show sequence ----
 

@@ -92,7 +92,7 @@ double timeFrames(Scene& scene, int frames, double& renderCallMs)
         scene.camera->pose.angles[2] = static_cast<float>(f % 360);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         Clock::time_point call = Clock::now();
-        scene.render();
+        scene.render(0.0);
         renderCallMs += millisecondsSince(call);
         glFinish();
         SDL_GL_SwapBuffers();

@@ -133,7 +133,7 @@ FrameCost frameMilliseconds(float transparency, int side, int frames)
             // Turning, so that every frame sorts afresh.
             scene.setObjectPose(shieldEntry, 0, 0, 0, 0, static_cast<float>(f), 0);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            scene.render();
+            scene.render(0.0);
             glFinish();
         }
         perFrame.wall = millisecondsSince(start) / frames;
@@ -194,7 +194,7 @@ FrameCost drawFrames(Scene& scene, int frames, Move move)
     for (int f = 0; f < frames; ++f) {
         move(f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene.render();
+        scene.render(f / 60.0);  // the show's clock at 60 frames a second
         SDL_GL_SwapBuffers();
     }
     glFinish();

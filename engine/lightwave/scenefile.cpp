@@ -2,7 +2,8 @@
 // scene library; each object item loaded through Scene::loadFile into entries of its own (an
 // item of LoadObjectLayer keeps only the layer it names, with that layer's pivot unless the
 // scene gives one); the lights the show sets and the backdrop colour; one line for everything
-// that is not taken as written.
+// that is not taken as written. A scene file played once per Scene, and the camera whose lens
+// views the phase (playSceneFile, viewThroughSceneCamera).
 #include "engine/lightwave/sceneplay.h"
 
 #include "platform/platform.h"
@@ -13,11 +14,6 @@
 
 namespace {
 
-void note(const std::string& path, const std::string& text)
-{
-    Scene::logError(("scene '" + path + "': " + text).c_str());
-}
-
 // Loads one object item into entries of its own; none when it does not load.
 void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& path, const std::string& file)
 {
@@ -26,7 +22,7 @@ void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& p
     const int first = scene.objectCount;
     const std::size_t scenesBefore = data.scenes.size();
     if (!scene.loadFile(sceneObjectPath(item.name, file).c_str())) {
-        note(path, itemNotLoadedText(lws::itemLabel(item)));
+        logSceneNote(path, itemNotLoadedText(lws::itemLabel(item)));
         return;
     }
     // A scene file loaded as an object places its own items.
@@ -35,7 +31,7 @@ void loadItem(Scene& scene, PlayedScene& played, int index, const std::string& p
     if (item.layer > 0) {
         SceneObject* keep = keepSceneLayerEntry(scene, first, item.layer);
         if (!keep) {
-            note(path, itemLayerMissingText(lws::itemLabel(item)));
+            logSceneNote(path, itemLayerMissingText(lws::itemLabel(item)));
             return;
         }
         std::snprintf(keep->sourcePath, sizeof keep->sourcePath, "%s", item.name.c_str());
@@ -78,21 +74,21 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
     Scene::logInfo("Chargement d'une scene en cours");
     std::string text;
     if (readWholeFile(file, lws::kMostSceneFileBytes, text) != WholeFile::Read) {
-        note(path, sceneNotReadWholeText());
+        logSceneNote(path, sceneNotReadWholeText());
         return false;
     }
     SceneFileData* data = playedScenes(scene);
     PlayedScene played;
     std::string error;
     if (!data || !lws::readLightWaveScene(text, played.scene, error)) {
-        note(path, data ? error : "out of memory");
+        logSceneNote(path, data ? error : "out of memory");
         return false;
     }
     text = std::string();
     for (const lws::SceneWarning& warning : played.scene.warnings)
-        note(path, warning.text);
-    double end = 0;
-    lws::sceneTimeSpan(played.scene, played.start, end);
+        logSceneNote(path, warning.text);
+    played.file = file;
+    lws::sceneTimeSpan(played.scene, played.start, played.end);
 
     int leftOut = 0;
     for (int i = 0; i < static_cast<int>(played.scene.items.size()); ++i) {
@@ -106,10 +102,10 @@ bool readLightWaveSceneFile(Scene& scene, const std::string& path, const std::st
             loadItem(scene, played, i, path, file);
     }
     if (leftOut > 0)
-        note(path, itemsLeftOutText(leftOut));
+        logSceneNote(path, itemsLeftOutText(leftOut));
     stageWorld(scene, played);
     for (const std::string& line : lws::stagingNotes(played.scene, played.lights))
-        note(path, line);
+        logSceneNote(path, line);
     played.matrices.assign(played.scene.items.size(), lws::identityMatrix());
     data->scenes.push_back(std::move(played));
     Scene::logInfo("fin de chargement");
@@ -125,8 +121,64 @@ SceneFileData* playedScenes(Scene& scene)
     return scene.sceneFileData;
 }
 
+void logSceneNote(const std::string& path, const std::string& text)
+{
+    Scene::logError(("scene '" + path + "': " + text).c_str());
+}
+
+namespace {
+
+// The played scene read from the file opened as file; -1 when there is none.
+int playedIndex(const Scene& scene, const std::string& file)
+{
+    const SceneFileData* data = scene.sceneFileData;
+    if (!data || file.empty())
+        return -1;
+    for (std::size_t i = 0; i < data->scenes.size(); ++i)
+        if (data->scenes[i].file == file)
+            return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+PlayedSceneFile playSceneFile(Scene& scene, const char* pathText)
+{
+    PlayedSceneFile result;
+    if (scene.sceneFileModel != SceneFileModel::LightWave || !pathText)
+        return result;
+    std::string path(pathText);
+    toForwardSlashes(path.data());
+    const ContentFile content = identifyContentFile(path);
+    if (content.kind != ContentKind::SceneFile)
+        return result;
+    int index = playedIndex(scene, content.opened);
+    if (index < 0 && scene.loadFile(path.c_str()))
+        index = playedIndex(scene, content.opened);
+    if (index < 0)
+        return result;
+    const PlayedScene& played = scene.sceneFileData->scenes[index];
+    result.index = index;
+    result.scene = &played.scene;
+    result.start = played.start;
+    result.end = played.end;
+    return result;
+}
+
+void viewThroughSceneCamera(Scene& scene, int index, int camera)
+{
+    SceneFileData* data = scene.sceneFileData;
+    if (!data)
+        return;
+    const bool known = index >= 0 && index < static_cast<int>(data->scenes.size()) && camera >= 0 &&
+                       camera < static_cast<int>(data->scenes[index].scene.items.size());
+    data->lensScene = known ? index : -1;
+    data->lensCamera = known ? camera : -1;
+}
+
 const SceneFileOps& lightwaveSceneFiles()
 {
-    static const SceneFileOps ops = {readLightWaveSceneFile, playLightWaveScenes, releaseLightWaveScenes};
+    static const SceneFileOps ops = {readLightWaveSceneFile, lightwaveLensHeight, playLightWaveScenes,
+                                     releaseLightWaveScenes};
     return ops;
 }

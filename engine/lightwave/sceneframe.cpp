@@ -1,6 +1,7 @@
-// The frame's work of LightWave scenes played as laid out: each scene's time, its items' world
-// matrices as the placements of their entries (a .zof pose written this frame wins), dissolve,
-// and the scene's lights in the GL's eight. Allocates nothing per frame.
+// The frame's work of LightWave scenes played as laid out, at the time it is given: its items'
+// world matrices as the placements of their entries (a .zof pose written this frame wins),
+// dissolve, the scene's lights in the GL's eight; and the lens of a scene camera that the phase
+// is viewed through. Allocates nothing per frame.
 #include "engine/lightwave/sceneplay.h"
 
 #include <algorithm>
@@ -112,11 +113,11 @@ void setAmbient(const PlayedScene& played, double t)
 
 // The lights of every played scene in the order read, the first eight; the ambient light of
 // the last scene that has lights.
-void setLights(const SceneFileData& data)
+void setLights(const SceneFileData& data, double seconds)
 {
     int used = 0;
     for (const PlayedScene& played : data.scenes) {
-        const double t = played.start + played.elapsed;
+        const double t = played.start + seconds;
         if (!played.lights.empty())
             setAmbient(played, t);
         for (int index : played.lights) {
@@ -133,21 +134,27 @@ void setLights(const SceneFileData& data)
 
 }  // namespace
 
-void playLightWaveScenes(Scene& scene)
+void playLightWaveScenes(Scene& scene, double seconds)
 {
     SceneFileData* data = scene.sceneFileData;
     if (!data)
         return;
     for (PlayedScene& played : data->scenes) {
-        const double t = played.start + played.elapsed;
+        const double t = played.start + seconds;
         lws::worldMatrices(played.scene, t, played.matrices);
         placeItems(played, t);
     }
     if (scene.lightsFromScene)
-        setLights(*data);
-    const double frame = 1.0 / (scene.animSpeed > 0 ? scene.animSpeed : 60);
-    for (PlayedScene& played : data->scenes)
-        played.elapsed += frame;
+        setLights(*data, seconds);
+}
+
+double lightwaveLensHeight(const Scene& scene, double seconds)
+{
+    const SceneFileData* data = scene.sceneFileData;
+    if (!data || data->lensScene < 0)
+        return 0.0;
+    const PlayedScene& played = data->scenes[data->lensScene];
+    return lws::lensHeight(played.scene.items[data->lensCamera], played.start + seconds) * lws::kDegreesPerRadian;
 }
 
 void releaseLightWaveScenes(Scene& scene)

@@ -1,8 +1,8 @@
 // libFuzzer target for the LightWave scene library: the text is read, the record's links are
 // checked (every parent and target an item, each item once in the order and after them), every
 // item's matrix, pose, dissolve and light, and the ambient light, are evaluated across and
-// beyond the scene's time span, and the show's staging (the lights it sets, what it names as not
-// drawn) is made and checked.
+// beyond the scene's time span with the cameras' lenses, and the show's staging (the lights it
+// sets, the camera it views through, what it names as not drawn) is made and checked.
 #include "lightwavescene/lightwavescene.h"
 
 #include <cstdint>
@@ -50,6 +50,9 @@ void evaluateAt(const lws::LightWaveScene& scene, double t, std::vector<lws::Mat
         sum += p.x + p.y + p.z + a.heading + a.pitch + a.bank + lws::evaluateEnvelope(item.dissolve, t) +
                lws::evaluateEnvelope(item.light.intensity, t) + lws::evaluateEnvelope(item.light.coneAngle, t) +
                lws::evaluateEnvelope(item.light.edgeAngle, t);
+        // A lens is a view less than half a turn high, or none.
+        const double lens = lws::lensHeight(item, t);
+        expect(lens >= 0 && lens < lws::kPi);
     }
     sink = sum;
 }
@@ -65,6 +68,10 @@ void checkStaging(const lws::LightWaveScene& scene, double t)
         expect(k == 0 || shown[k - 1] < shown[k]);
     }
     for (const std::string& note : lws::stagingNotes(scene, shown))
+        expect(!note.empty());
+    const int camera = lws::renderedCamera(scene);
+    expect(camera < 0 || scene.items[camera].kind == lws::ItemKind::Camera);
+    for (const std::string& note : lws::cameraNotes(scene, t, kSamples, 30))
         expect(!note.empty());
 }
 

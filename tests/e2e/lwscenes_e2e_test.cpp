@@ -1,6 +1,8 @@
-// The real show with <lightwave_scenes> ON: the README's own example, a scene of a content
+// The real show with <lightwave_scenes> ON: the README's own examples, a scene of a content
 // folder made on Windows named by the configuration, played as laid out through the three
-// phases (the show's time, phase 3 counting on from phase 2, a .zof record's pose winning).
+// phases (the show's time, phase 3 counting on from phase 2, a .zof record's pose winning), and
+// scenes named as the phases' animations (seen through their cameras and lenses, each phase
+// from the scene's first frame to its last, phase 3 looping its scene).
 #include "tests/e2e/showharness.h"
 #include "tests/e2e/showtest.h"
 #include "tools/lwowriter/lwowriter.h"
@@ -138,6 +140,94 @@ TEST_F(LightWaveScenesShow, TheReadmesExamplePlaysTheSceneAsLaidOut)
     EXPECT_FALSE(shows(text, textX(2), static_cast<int>(std::lround(240 - kPixelsAtOne / 5)), {0, 255, 0}));
     EXPECT_TRUE(shows(text, textX(11.0 / 30 + 0.5), below, {0, 0, 255}));
     EXPECT_FALSE(shows(text, textX(0.5), below, {0, 0, 255})) << "phase 3 counts on from phase 2";
+}
+
+// A 6.x camera at (0, 0, -10) looking along +Z through ZoomFactor zoom.
+std::string sceneCamera(double zoom)
+{
+    auto still = [](double v) {
+        return "{ Envelope\n  1\n  Key " + std::to_string(v) + " 0 3 0 0 0 0 0 0\n  Behaviors 1 1\n}\n";
+    };
+    std::string motion = "CameraMotion\nNumChannels 6\n";
+    const double values[6] = {0, 0, -10, 0, 0, 0};
+    for (int ch = 0; ch < 6; ++ch)
+        motion += "Channel " + std::to_string(ch) + "\n" + still(values[ch]);
+    return "AddCamera 30000000\nCameraName Camera\n" + motion + "ZoomFactor " + std::to_string(zoom) + "\n";
+}
+
+TEST_F(LightWaveScenesShow, AScenesCameraAndLensViewTheSceneNamedAsThePhasesAnimation)
+{
+    std::system(("mkdir -p " + folder.file("mycontent/objects") + " " + folder.file("mycontent/scenes")).c_str());
+    lwo::writeFile(folder.file("mycontent/objects/red.lwo"), lwo::writeLwo2(squareObject("Red", {1, 0, 0}, 0.5f)));
+    lwo::writeFile(folder.file("mycontent/objects/blue.lwo"), lwo::writeLwo2(squareObject("Blue", {0, 0, 1}, 0.1f)));
+    // The city, from 1 s to 1.5 s (31 frames at 60 a second): red at x = t - 1 through zoom 4.
+    folder.write("mycontent/scenes/city.lws", "LWSC\n3\n\nFirstFrame 30\nLastFrame 45\nFramesPerSecond 30\n\n" +
+                                                  movingItem("10000000", "Objects\\Red.lwo", -1, 1, 0, 0) +
+                                                  sceneCamera(4));
+    // The telephone, from 0 to 1 s (61 frames): blue at x = t through zoom 3.2.
+    folder.write("mycontent/scenes/phone.lws", "LWSC\n3\n\nFirstFrame 0\nLastFrame 30\nFramesPerSecond 30\n\n" +
+                                                   movingItem("10000000", "Objects\\Blue.lwo", 0, 1, 0, 0) +
+                                                   sceneCamera(3.2));
+    folder.write("IMAGES/Font.bmp", "");
+    folder.write("IMAGES/text-zelvanore.txt", "<Pages> 1 <Lines> 1 <Text> \" \"\n");
+    folder.write("IMAGES/config-zelvanore.txt", "<Zelvanore_config_file>\n"
+                                                "<ville_lwo_file> 'MyContent\\Scenes\\City.lws'\n"
+                                                "<ville_zof_file> 'MyContent\\Scenes\\City.lws'\n"
+                                                "<interface_lwo_file1> 'MyContent\\Scenes\\Phone.lws'\n"
+                                                "<interface_zof_file1> 'MyContent\\Scenes\\Phone.lws'\n"
+                                                "<interface_zof_file2> 'MyContent\\Scenes\\Phone.lws'\n"
+                                                "<lightwave_surfaces> ON\n"
+                                                "<lightwave_scenes> ON\n"
+                                                "<end>\n");
+    // Frames 1-31 the city, 32-92 the telephone, 93 on the text phase, looping every 61 frames.
+    const std::vector<long> frames = {1, 31, 32, 62, 92, 93, 123, 154};
+    process = startShow(folder, frames);
+    const std::string window = showWindow(process, seconds(60));
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(waitForFrames(process, folder, 155, seconds(120)));
+    pressKey(window, "Escape");
+    EXPECT_EQ(waitForShow(process, seconds(20)), 0);
+    const std::string log = showLog(folder);
+    for (const char* problem : {"Inexistant", "scene '", "n'est pas"})
+        EXPECT_EQ(log.find(problem), std::string::npos) << problem << "\n" << log;
+    // Each scene is read once, the telephone's for phases 2 and 3 alike.
+    const std::string read = "Chargement d'une scene";
+    size_t reads = 0;
+    for (size_t at = log.find(read); at != std::string::npos; at = log.find(read, at + 1))
+        ++reads;
+    EXPECT_EQ(reads, 2u) << log;
+
+    const struct {
+        long frame;
+        std::vector<int> colour;
+        double x;             // the square's middle, in units
+        double pixelsPerUnit; // 240 x zoom / 10 at 10 units
+        double wrongX;        // where it would stand with the phase's clock going on (or 0 for none)
+    } cases[] = {
+        {1, {255, 0, 0}, 0, 96, 0},
+        {31, {255, 0, 0}, 0.5, 96, 0},  // the city's last frame
+        {32, {0, 0, 255}, 0, 76.8, 0},  // the telephone's first
+        {62, {0, 0, 255}, 0.5, 76.8, 0},
+        {92, {0, 0, 255}, 1, 76.8, 0},                 // its last
+        {93, {0, 0, 255}, 0, 76.8, 61.0 / 60},         // phase 3 starts the scene again
+        {123, {0, 0, 255}, 0.5, 76.8, 0},
+        {154, {0, 0, 255}, 0, 76.8, 122.0 / 60},       // and loops it
+    };
+    for (const auto& c : cases) {
+        const FrameImage image = capturedFrame(folder, c.frame);
+        ASSERT_EQ(image.width, 640) << c.frame;
+        const int x = static_cast<int>(std::lround(320 + c.x * c.pixelsPerUnit));
+        EXPECT_TRUE(shows(image, x, 240, c.colour)) << "frame " << c.frame;
+        if (c.wrongX > 0) {
+            EXPECT_FALSE(shows(image, static_cast<int>(std::lround(320 + c.wrongX * c.pixelsPerUnit)), 240, c.colour))
+                << "frame " << c.frame;
+        }
+    }
+    // The city's lens (zoom 4): the red square (1 unit wide) 96 pixels high at 10 units, where the
+    // design's 45 degrees would give it 58.
+    const FrameImage city = capturedFrame(folder, 1);
+    EXPECT_TRUE(shows(city, 320, 240 - 45, {255, 0, 0}));
+    EXPECT_FALSE(shows(city, 320, 240 - 51, {255, 0, 0}));
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(ContentFolderTest, AWindowsClipPathIsFoundBesideTheObjectsFolderAndDrawn)
     scene->buildDisplayLists();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene->render();
+    scene->render(0.0);
     glFinish();
     saveFramePng(scratchPath("windows-clip.png"));
     Rgb centre = pixelAt(320, 240);

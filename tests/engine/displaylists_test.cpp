@@ -196,7 +196,7 @@ std::vector<std::uint8_t> drawAndRead(Scene& scene)
 {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene.render();
+    scene.render(0.0);
     glFinish();
     return readFrame();
 }

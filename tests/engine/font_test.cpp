@@ -116,7 +116,7 @@ TEST_F(FontTest, GlyphsAreTexturedWhateverTheObjectListsLeft)
     addSquare(*entry, {{-2, 0, -5}, 0.5f, 2, bare});
     scene->buildDisplayLists();
     clear();
-    scene->render();
+    scene->render(0.0);
     ASSERT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     scene->drawText(100, 50, 16, "A");
     glFinish();

@@ -256,7 +256,7 @@ TEST_F(ImportTest, ImportedObjectIsDrawnWithItsSurfaces)
 
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene->render();
+    scene->render(0.0);
     glFinish();
     saveFramePng(scratchPath("imported.png"));
     // Mirrored: the hole (world x -1) is on the right, the lamp on the left.

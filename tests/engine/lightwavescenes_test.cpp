@@ -1,7 +1,7 @@
 // LightWave scenes played as laid out (SceneFileModel::LightWave): items placed through their
 // parents and pivots, aimed at their targets, dissolved, lit by the scene's lights, over its
-// backdrop, at the show's time; a pose written by a .zof record winning on its frames; and the
-// lines that name what is not taken as written. Frames are read back as pixels.
+// backdrop, at the time render is given; a pose written by a .zof record winning on its frames;
+// and the lines that name what is not taken as written. Frames are read back as pixels.
 #include "engine/engine.h"
 #include "tests/engine/testsupport.h"
 #include "tests/lightwavescene/scenetext.h"
@@ -122,15 +122,20 @@ protected:
         scene->buildDisplayLists();
         return log;
     }
-    // One frame of the show: cleared (with the scene's backdrop), the camera set, rendered.
-    void frame(const std::string& png = "")
+    // One frame of the show at `seconds` on the phase's clock: cleared (with the scene's
+    // backdrop), the camera set, rendered.
+    void frameAt(double seconds, const std::string& png = "")
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene->setObjectPose(scene->camera, 0, 0, static_cast<float>(kCameraZ), 0, 180, 0);
-        scene->render();
+        scene->render(seconds);
         glFinish();
         if (!png.empty())
             saveFramePng(scratchPath(png));
+    }
+    void frame(const std::string& png = "")
+    {
+        frameAt(0.0, png);
     }
     void TearDown() override
     {
@@ -264,33 +269,27 @@ TEST_F(LightWaveScenes, DissolveFadesAnItemAndHidesItAtOne)
         std::string log = load("dissolve.lws", text);
         frame();
         EXPECT_NEAR(litShareAtCentre(), c.shownFirst, 0.02) << c.name << "\n" << log;
-        for (int n = 1; n <= 45; ++n)
-            frame();
+        frameAt(0.75);
         EXPECT_NEAR(litShareAtCentre(), c.shownLater, 0.02) << c.name;
     }
 }
 
-TEST_F(LightWaveScenes, ScenesPlayAtTheShowsSpeedFromTheirFirstFrame)
+TEST_F(LightWaveScenes, ScenesStandAtTheirFirstFrameTimePlusTheClockAndRenderKeepsNoTime)
 {
     // x = t (one unit a second, straight on); the scene starts at frame 15 of 30 per second.
     Channel x{{{0, 0, 3}, {10, 10, 3}}};
     std::vector<Channel> channels{x, Channel{{{0, 0}}}, Channel{{{0, 0}}}};
     std::string path = object("mover.lwo", squareObject("Blue", {0, 0, 1}, 0.1f));
+    load("clock.lws", "LWSC\n3\nFirstFrame 15\nLastFrame 300\nFramesPerSecond 30\nLoadObjectLayer 1 10000000 " +
+                          path + "\nObjectMotion\n" + envelopesMotion(channels));
     const struct {
-        int animSpeed;
-        int frames;  // drawn before the one looked at
-        double x;    // FirstFrame / FramesPerSecond + frames / animSpeed
-    } cases[] = {{60, 0, 0.5}, {60, 60, 1.5}, {30, 30, 1.5}, {20, 50, 3.0}};
+        double seconds;  // on the phase's clock
+        double x;        // FirstFrame / FramesPerSecond + seconds
+    } cases[] = {{0, 0.5}, {1, 1.5}, {2.5, 3.0}, {1, 1.5}, {1, 1.5}, {0, 0.5}};
     for (const auto& c : cases) {
-        make(SurfaceModel::LightWave);
-        scene->animSpeed = c.animSpeed;
-        load("speed.lws", "LWSC\n3\nFirstFrame 15\nLastFrame 300\nFramesPerSecond 30\nLoadObjectLayer 1 10000000 " +
-                              path + "\nObjectMotion\n" + envelopesMotion(channels));
-        for (int n = 0; n < c.frames; ++n)
-            frame();
-        frame();
-        const std::string what = "at " + std::to_string(c.animSpeed) + " frames a second after " +
-                                 std::to_string(c.frames);
+        // Drawn again at the same time (and after later times), the scene stands where it stood.
+        frameAt(c.seconds);
+        const std::string what = "at " + std::to_string(c.seconds) + " s";
         expectNear(pixelAt(screenX(c.x, 0), 240), {0, 0, 255}, what);
         expectNear(pixelAt(screenX(c.x - 0.25, 0), 240), {0, 0, 0}, what);
     }

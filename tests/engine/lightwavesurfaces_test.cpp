@@ -70,7 +70,7 @@ protected:
         scene->buildDisplayLists();
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene->render();
+        scene->render(0.0);
         glFinish();
         saveFramePng(scratchPath(png));
     }

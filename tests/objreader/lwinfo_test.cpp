@@ -544,6 +544,31 @@ TEST(Lwinfo, TextReportOfAFiveScene)
                            "warnings 0\n");
 }
 
+// Each camera's lens: ZoomFactor with its key count and the view's height in degrees, the word
+// of another lens the reader does not take, and which camera the show views the scene through.
+TEST(Lwinfo, ReportsEachCamerasLens)
+{
+    const std::string path = writeScene("eyes.lws", "LWSC\n3\nAddCamera 30000000\nCameraName Front\nZoomFactor 3.2\n"
+                                                    "ZoomType 2\nAddCamera 30000001\nCameraName Side\n");
+    ToolRun text = runLwinfo(path);
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* line : {"  camera rendered zoomFactor 3.2 (keys 1) viewHeight 34.7080493 unread ZoomType\n",
+                             "  camera not rendered zoomFactor - (none given)\n"})
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
+    ToolRun json = runLwinfo("--json " + path);
+    std::optional<JsonValue> parsed = parseJson(json.out);
+    ASSERT_TRUE(parsed) << json.out;
+    const JsonValue& front = (*parsed)["items"][0]["camera"];
+    EXPECT_TRUE(front["rendered"].boolean);
+    EXPECT_NEAR(front["zoomFactor"].number, 3.2, 1e-6);
+    EXPECT_NEAR(front["viewHeight"].number, 34.708, 1e-3);
+    EXPECT_EQ(front["lensWordNotRead"].text, "ZoomType");
+    const JsonValue& side = (*parsed)["items"][1]["camera"];
+    EXPECT_FALSE(side["rendered"].boolean);
+    EXPECT_EQ(side["zoomFactor"].kind, JsonValue::Null);
+    EXPECT_EQ(side["viewHeight"].kind, JsonValue::Null);
+}
+
 TEST(Lwinfo, ASceneThatDoesNotReadIsOneLineAndStatusOne)
 {
     const std::string path = writeScene("broken.lws", "LWSC\n1\nFramesPerSecond 0\n");

@@ -364,6 +364,37 @@ TEST_F(Check, EachFileReadFromOutsideTheShowFolderIsNamed)
         EXPECT_EQ(names.count(name), 1u) << name;
 }
 
+// A scene file named as a phase's animation: with <lightwave_scenes> ON the show views the phase
+// through the scene's camera (the scene read once when it is also the phase's object), so the check
+// reads it as the show plays it and names what the show does not take of the camera; without the
+// tag it is no animation file, as before.
+TEST_F(Check, WithLightWaveScenesASceneNamedAsAnAnimationIsItsCamera)
+{
+    writeText(folder + "/IMAGES/city.lws",
+              "LWSC\n3\n\nFirstFrame 0\nLastFrame 60\nFramesPerSecond 30\n"
+              "LoadObjectLayer 1 10000000 IMAGES/ville-zelvanore.lwo\nParentItem 10000007\n"
+              "AddCamera 30000000\nCameraName Eye\n");
+    std::string config = folder + "/" + kConfig;
+    ASSERT_TRUE(replaceInFile(config, "'IMAGES/ville-zelvanore.lwo'", "'IMAGES/city.lws'"));
+    ASSERT_TRUE(replaceInFile(config, "'IMAGES/ville-zelvanore.zof'", "'IMAGES\\City.lws'"));
+    const std::vector<Expected> noAnimation = {
+        {Severity::Warning, "IMAGES\\City.lws", "found only as 'IMAGES/city.lws'"},
+        {Severity::Error, "IMAGES\\City.lws", "no Zuno_Object_File word: the show logs \"<IMAGES\\City.lws> n'est pas"},
+    };
+    expectFindings(pack::checkShowFolder(folder), noAnimation, "the design's reader");
+
+    ASSERT_TRUE(replaceInFile(config, "<fullscreen> OFF", "<fullscreen> OFF\n<lightwave_scenes> ON"));
+    const std::vector<Expected> camera = {
+        {Severity::Warning, "IMAGES/city.lws", "names no item of the scene"},
+        {Severity::Warning, "IMAGES/City.lws", "found only as 'IMAGES/city.lws'"},
+        {Severity::Warning, "IMAGES/City.lws", "camera \"Eye\" has no ZoomFactor: the show's own lens stands in"},
+    };
+    pack::CheckReport report = pack::checkShowFolder(folder);
+    expectFindings(report, camera, "the scene's camera");
+    EXPECT_TRUE(std::any_of(report.files.begin(), report.files.end(),
+                            [](const pack::ShowFile& f) { return f.name == "IMAGES/City.lws"; }));
+}
+
 TEST_F(Check, TheJsonReportSaysWhatTheTextSays)
 {
     damageTelephone(folder);

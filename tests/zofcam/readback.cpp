@@ -18,7 +18,7 @@ ScreenPoint project(Scene& scene, const float position[3], const float angles[3]
         pose.angles[c] = angles[c];
     }
     scene.camera->lookAt = false;
-    scene.render();
+    scene.render(0.0);
     GLdouble modelview[16], projection[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);

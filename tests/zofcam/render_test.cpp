@@ -58,7 +58,7 @@ protected:
     {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene->render();
+        scene->render(0.0);
         glFinish();
     }
 

@@ -46,6 +46,21 @@ std::string lightJson(const lws::Item& item, double t)
            ", " + valueJson("edgeAngle", light.edgeAngle, t, degrees) + "}";
 }
 
+std::string cameraJson(const lws::LightWaveScene& scene, std::size_t i, double t)
+{
+    const lws::Item& camera = scene.items[i];
+    if (camera.kind != lws::ItemKind::Camera)
+        return "null";
+    const lws::CameraSettings& lens = camera.camera;
+    const bool rendered = lws::renderedCamera(scene) == static_cast<int>(i);
+    const double height = lws::lensHeight(camera, t);
+    return std::string("{\"rendered\": ") + (rendered ? "true" : "false") + ", " +
+           (lens.hasZoomFactor ? valueJson("zoomFactor", lens.zoomFactor, t)
+                               : std::string("\"zoomFactor\": null, \"zoomFactorKeys\": 0")) +
+           ", \"viewHeight\": " + (height > 0 ? jsonNumber(height * lws::kDegreesPerRadian) : "null") +
+           ", \"lensWordNotRead\": " + (lens.lensWord.empty() ? "null" : jsonString(lens.lensWord.c_str())) + "}";
+}
+
 std::string itemJson(const lws::LightWaveScene& scene, const SceneSummary& summary, std::size_t i)
 {
     const lws::Item& item = scene.items[i];
@@ -59,7 +74,8 @@ std::string itemJson(const lws::LightWaveScene& scene, const SceneSummary& summa
            ", \"pivot\": " + triple(item.pivot) + ", \"pivotGiven\": " + (item.hasPivot ? "true" : "false") +
            ", \"channels\": " + channels + "}, \"first\": " + poseJson(summary.first[i]) +
            ", \"last\": " + poseJson(summary.last[i]) + ", " + valueJson("dissolve", item.dissolve, summary.start) +
-           ", \"light\": " + lightJson(item, summary.start) + "}";
+           ", \"light\": " + lightJson(item, summary.start) +
+           ", \"camera\": " + cameraJson(scene, i, summary.start) + "}";
 }
 
 std::string worldJson(const lws::World& world, double t)

@@ -1,6 +1,6 @@
 // The plain-text report of a scene file: range and rate, every item with its kind, name,
 // parent, target, pivot, key counts and world pose at the first and last time, the lights, the
-// ambient light and backdrop, and what the reader warned about.
+// cameras' lenses, the ambient light and backdrop, and what the reader warned about.
 #include "tools/lwinfo/lwinfo.h"
 
 #include <string>
@@ -42,6 +42,24 @@ std::string lightText(const lws::LightSettings& light, double t)
     return out + "\n";
 }
 
+// The camera's lens at time t, and whether the show views the scene through this camera.
+std::string cameraText(const lws::LightWaveScene& scene, std::size_t i, double t)
+{
+    const lws::Item& camera = scene.items[i];
+    const lws::CameraSettings& lens = camera.camera;
+    const bool rendered = lws::renderedCamera(scene) == static_cast<int>(i);
+    std::string out = std::string("  camera ") + (rendered ? "rendered" : "not rendered") + " zoomFactor ";
+    if (lens.hasZoomFactor)
+        out += number(lws::evaluateEnvelope(lens.zoomFactor, t)) + " (keys " +
+               std::to_string(lens.zoomFactor.keys.size()) + ") viewHeight " +
+               number(lws::lensHeight(camera, t) * lws::kDegreesPerRadian);
+    else
+        out += "- (none given)";
+    if (!lens.lensWord.empty())
+        out += " unread " + lens.lensWord;
+    return out + "\n";
+}
+
 std::string itemText(const lws::LightWaveScene& scene, const SceneSummary& summary, std::size_t i)
 {
     const lws::Item& item = scene.items[i];
@@ -58,6 +76,8 @@ std::string itemText(const lws::LightWaveScene& scene, const SceneSummary& summa
                std::to_string(item.dissolve.keys.size()) + ")\n";
     if (item.kind == lws::ItemKind::Light)
         out += lightText(item.light, summary.start);
+    if (item.kind == lws::ItemKind::Camera)
+        out += cameraText(scene, i, summary.start);
     return out;
 }
 

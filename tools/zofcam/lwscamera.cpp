@@ -1,7 +1,7 @@
 // The camera of a LightWave scene file: read with the shared scene reader, its world motion
-// through its parents and its target, sampled at the show's rate; and what the tool warns
-// about (more than one moving camera, moved objects, what the reader could not take as written
-// on the camera's own chain).
+// through its parents and its target sampled at the show's rate as the show samples a scene's
+// camera (animation.h); and what the tool warns about (more than one moving camera, moved
+// objects, what the reader could not take as written on the camera's own chain).
 #include "tools/zofcam/zofcam.h"
 
 #include <algorithm>
@@ -75,40 +75,16 @@ bool readSceneCamera(const std::string& text, SceneCamera& camera, std::string& 
 
 LightWaveCamera sceneCameraAt(const SceneCamera& camera, double t)
 {
-    const lws::Item& item = camera.scene.items[camera.item];
-    std::vector<lws::Matrix4> matrices;
-    lws::worldMatrices(camera.scene, t, matrices, &camera.chain);
-    const lws::Matrix4& world = matrices[camera.item];
-    // The camera's own angles pick which of the equal turns is written.
-    lws::ItemPose own = lws::itemPose(item, t);
-    lws::Angles angles = lws::rotationAngles(world, {own.heading, own.pitch, own.bank});
-    lws::Vector3 position = lws::worldPosition(item, world);
-    LightWaveCamera pose;
-    pose.position = {position.x, position.y, position.z};
-    pose.heading = angles.heading * lws::kDegreesPerRadian;
-    pose.pitch = angles.pitch * lws::kDegreesPerRadian;
-    pose.bank = angles.bank * lws::kDegreesPerRadian;
-    return pose;
+    return ::sceneCameraAt(camera.scene, camera.item, t);
 }
 
 bool sceneCameras(const SceneCamera& camera, std::vector<LightWaveCamera>& cameras, std::string& error)
 {
     cameras.clear();
-    double duration = camera.endTime - camera.startTime;
-    if (!(duration >= 0)) {
-        error = "the scene's last frame comes before its first frame";
+    int frames = 0;
+    if (!sceneFrameCount(camera.startTime, camera.endTime, kFramesPerSecond, frames, error))
         return false;
-    }
-    double frames = std::round(duration * kFramesPerSecond) + 1;
-    if (!(frames <= kMaxFrames)) {
-        error = "the scene lasts longer than the longest animation the show plays (" +
-                std::to_string((kMaxFrames - 1) / kFramesPerSecond) + " s)";
-        return false;
-    }
-    int count = static_cast<int>(frames);
-    cameras.reserve(count);
-    for (int f = 0; f < count; ++f)
-        cameras.push_back(sceneCameraAt(camera, camera.startTime + static_cast<double>(f) / kFramesPerSecond));
+    cameras = sampleSceneCamera(camera.scene, camera.item, camera.startTime, frames, kFramesPerSecond);
     return true;
 }
 

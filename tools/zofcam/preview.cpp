@@ -51,7 +51,7 @@ bool renderPreview(const std::string& objectPath, const std::string& zofPath, bo
     // set it), apply key 0, render.
     clearFrame();
     player.advance();
-    scene->render();
+    scene->render(0.0);  // the scenes' first frame
     frame.rgb = backBufferRows();
     frame.objectsDrawn = 0;
     for (int i = 0; i < scene->objectCount; ++i)

@@ -17,9 +17,8 @@ constexpr int kFramesPerSecond = 60;
 // Longest key table the show's animation reader accepts.
 constexpr int kMaxFrames = kMaxMotionKeys;
 
-struct Vec3 {
-    double x = 0, y = 0, z = 0;
-};
+// Points and directions in LightWave's frame, as the scene library holds them.
+using Vec3 = lws::Vector3;
 Vec3 operator+(Vec3 a, Vec3 b);
 Vec3 operator-(Vec3 a, Vec3 b);
 Vec3 operator*(Vec3 a, double k);
@@ -27,14 +26,9 @@ double length(Vec3 v);
 
 // ---- Poses (pose.cpp) ----
 
-// A camera as LightWave states it: position and heading, pitch, bank in degrees, in
-// LightWave's left-handed frame (+X right, +Y up, +Z forward).
-struct LightWaveCamera {
-    Vec3 position;
-    double heading = 0;
-    double pitch = 0;
-    double bank = 0;
-};
+// A camera as LightWave states it, and its conversion to the renderer's pose: the show's own
+// (animation.h), which plays a scene's camera itself with <lightwave_scenes> ON.
+using ::LightWaveCamera;
 
 // One entry of the written animation: the renderer's camera pose (position, and angles in
 // degrees about X, then Y, then Z).
@@ -49,13 +43,8 @@ using CameraPath = std::vector<ZofKey>;
 // down keeps previousHeading; the heading is unwrapped to lie within half a turn of it.
 LightWaveCamera lookingAt(Vec3 eye, Vec3 target, double previousHeading);
 
-// The renderer's angles showing what the LightWave camera sees. Of the equivalent angle
-// triples the one nearest `reference` is taken (each angle within half a turn of it), so that
-// consecutive frames change smoothly.
-Vec3 rendererAngles(const LightWaveCamera& camera, Vec3 reference);
-
-// One key a frame, frame numbers from 0. False (with the frame in error) when a value is not
-// finite or too large for the file's single-precision floats.
+// One key a frame, frame numbers from 0, as the show's cameraPoses turns them. False (with the
+// frame in error) when a value is not finite or too large for the file's single-precision floats.
 bool cameraPath(const std::vector<LightWaveCamera>& cameras, CameraPath& path, std::string& error);
 
 // ---- Objects (objectbox.cpp) ----
@@ -132,10 +121,10 @@ struct SceneCamera {
 bool readSceneCamera(const std::string& text, SceneCamera& camera, std::string& error);
 
 // The LightWave camera at time t (seconds), in world space: through its parents, turned toward
-// its target; angles in degrees.
+// its target; angles in degrees (the show's sceneCameraAt).
 LightWaveCamera sceneCameraAt(const SceneCamera& camera, double t);
-// The camera sampled at the show's rate over the scene's frame range; false (with a message)
-// when the range is empty or too long.
+// The camera sampled at the show's rate over the scene's frame range, as the show samples a
+// scene's camera; false (with a message) when the range is empty or too long.
 bool sceneCameras(const SceneCamera& camera, std::vector<LightWaveCamera>& cameras, std::string& error);
 
 // ---- Output files (zofwrite.cpp, png.cpp, outputfiles.cpp) ----
