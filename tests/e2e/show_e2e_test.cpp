@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, AskedToEnd, testing::ValuesIn(kEndCases));
 TEST_F(Show, EndsWithinASecondWhenItsDisplayGoesAway)
 {
     writeBuiltInFixtures(folder, 100000, 0);
-    process = startShow(folder);
+    process = startShow(folder, {}, {kWithoutShaderCacheThread});
     ASSERT_FALSE(showWindow(process, seconds(60)).empty());
     ASSERT_TRUE(waitForFrames(process, folder, 3, seconds(60)));
     const std::string name = display.name();

@@ -90,6 +90,11 @@ private:
     bool hadPrevious_ = false;
 };
 
+// For a program timed from its display's end to its own: Mesa's shader-cache writer runs as a
+// thread of the lowest priority, and on a busy machine it is scheduled to die seconds after the
+// rest of the program has ended. Without the cache there is no such thread.
+inline const char* const kWithoutShaderCacheThread = "MESA_SHADER_CACHE_DISABLE=true";
+
 // Presses key in window. A window that has the focus gets a real key from xdotool, and one that
 // closes on the press (the error box, a show ending) may be gone before xdotool lets the key go:
 // xdotool then fails and the server repeats the held key into whatever has the focus next. So the

@@ -610,7 +610,7 @@ TEST(RecordStop, LosingItsDisplayEndsTheRecordingWithinASecondKeepingNothing)
     writeRecordFixtures(show);
     ScratchFolder out, logs;
     const pid_t pid = startRecorder(show.path, {"--seconds", "600", "--frames", out.file("frames"), out.file("show.mp4")},
-                                    logs, {"SDL_VIDEODRIVER=x11"});
+                                    logs, {"SDL_VIDEODRIVER=x11", kWithoutShaderCacheThread});
     ASSERT_GT(pid, 0);
     const bool recording = waitForLog(logs, "Chargement de:<IMAGES/tel2.zof>", seconds(300));
     std::istringstream children(childprocess::commandOutput("pgrep -P " + std::to_string(pid)));

@@ -394,7 +394,7 @@ TEST_F(Written, APreviewWhoseDisplayGoesAwayEndsWithinASecond)
     const std::string out = scratchPath("held-stdout.txt");
     const std::string err = scratchPath("held-stderr.txt");
     const pid_t pid = childprocess::start({{ZOFCAM_BINARY, "orbit", object, folder + "/held.zof", "--preview", folder + "/held.png"},
-                                           childprocess::testEnvironment(), folder, out, err});
+                                           childprocess::testEnvironment({kWithoutShaderCacheThread}), folder, out, err});
     ASSERT_GT(pid, 0);
     // The engine's line comes once the window is open and the object read: its image is next.
     const bool loaded = childprocess::waitUntil(pid, [&] {
