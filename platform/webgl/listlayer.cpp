@@ -368,6 +368,33 @@ TriangleBlock trianglesOf(GLenum primitive, const std::vector<LayerVertex>& corn
     return block;
 }
 
+// Blocks that follow each other with no call between, and take their colours alike, drawn as
+// one: the design's lists give each polygon a block of its own.
+void joinAdjacentBlocks(RecordedList& list)
+{
+    std::vector<ListItem> items;
+    std::vector<TriangleBlock> blocks;
+    for (const ListItem& item : list.items) {
+        if (!item.isBlock) {
+            items.push_back(item);
+            continue;
+        }
+        TriangleBlock& block = list.blocks[item.index];
+        if (!items.empty() && items.back().isBlock && blocks.back().coloured == block.coloured) {
+            TriangleBlock& joined = blocks.back();
+            const std::uint32_t offset = static_cast<std::uint32_t>(joined.vertices.size());
+            joined.vertices.insert(joined.vertices.end(), block.vertices.begin(), block.vertices.end());
+            for (std::uint32_t provoking : block.provoking)
+                joined.provoking.push_back(provoking + offset);
+            continue;
+        }
+        items.push_back(ListItem{true, blocks.size()});
+        blocks.push_back(std::move(block));
+    }
+    list.items = std::move(items);
+    list.blocks = std::move(blocks);
+}
+
 // Every block's vertices into one buffer of the GL, each block knowing where its own begin.
 void uploadBlocks(RecordedList& list)
 {
@@ -426,6 +453,7 @@ void layerEndList()
     auto old = state.lists.find(name);
     if (old != state.lists.end())
         forgetList(old);
+    joinAdjacentBlocks(state.recorded);
     uploadBlocks(state.recorded);
     state.lists[name] = std::move(state.recorded);
     state.recorded = RecordedList{};
