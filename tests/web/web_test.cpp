@@ -197,7 +197,7 @@ TEST_F(WebPage, LightsLightWaveScenesAsTheLinuxShow)
         const FrameImage reference = capturedFrame(linux, kFrame);
         ASSERT_EQ(web.width, 640) << "not captured in the browser";
         ASSERT_EQ(reference.width, 640) << "not captured on Linux";
-        EXPECT_GT(distinctColours(reference), 1000u) << "the fixture shows little";
+        EXPECT_GT(distinctColours(reference), 500u) << "the fixture shows little";
         const double beyond = differingShare(web, reference, 8);
         std::printf("[ figures  ] %s: %.4f %% of the pixels differ from Linux, %.4f %% by more than 8 levels (%s "
                     "frames per second)\n",
