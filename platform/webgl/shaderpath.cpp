@@ -1,5 +1,6 @@
-// The browser's drawing through programs of our own (see shaderpath.h): one for lighting off,
-// one for lighting on. Uniforms are uploaded only when the state they come from has changed.
+// The browser's drawing through programs of our own (see shaderpath.h): one for each mix of
+// lighting, two-sided lighting, texturing, stipple and alpha test that is drawn, each made when
+// first needed. Uniforms are uploaded only when the state they come from has changed.
 #define GL_GLEXT_PROTOTYPES
 #include "platform/webgl/shaderpath.h"
 
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,13 +22,17 @@ constexpr GLenum kStippleUnit = GL_TEXTURE1;
 constexpr GLint kStippleSize = 32;
 constexpr unsigned kNever = ~0u;  // a change count no state has had yet
 
+// What a program is compiled for, as bits.
+enum Variant : unsigned { kLit = 1, kTwoSided = 2, kTextured = 4, kStippled = 8, kAlphaTest = 16, kVariants = 32 };
+
 struct Program {
     GLuint id = 0;
+    bool tried = false;  // made (or failed to be made) already
     bool lit = false;
     GLint modelViewProjection = -1, textureMatrix = -1, modelView = -1, normalMatrix = -1, normalize = -1,
-          localViewer = -1, twoSided = -1, modelAmbient = -1, material = -1, tracking = -1, lightCount = -1,
-          lightAmbient = -1, lightDiffuse = -1, lightSpecular = -1, lightPosition = -1, spot = -1, attenuation = -1,
-          textured = -1, stippled = -1, alphaFunc = -1, alphaRef = -1;
+          localViewer = -1, modelAmbient = -1, material = -1, tracking = -1, lightCount = -1, lightAmbient = -1,
+          lightDiffuse = -1, lightSpecular = -1, lightPosition = -1, spot = -1, attenuation = -1, alphaFunc = -1,
+          alphaRef = -1;
     // The state's change counts when this program's uniforms were last set.
     unsigned modelview = kNever, projection = kNever, texture = kNever, lighting = kNever, fragment = kNever;
 };
@@ -34,7 +40,7 @@ struct Program {
 struct Path {
     bool prepared = false;
     bool usable = false;
-    Program unlit, lit;
+    Program programs[kVariants];
     GLuint streamBuffer = 0;
     GLuint stippleTexture = 0;
     unsigned stipple = kNever;
@@ -43,6 +49,8 @@ struct Path {
     bool bufferSet = false;
     GLuint buffer = 0;
     int colourArray = -1;  // the colour attribute's array: off, on, or -1 not known
+    bool colourSet = false;  // the colour attribute's value (without its array) is colour
+    Colour colour{};
 };
 
 Path& path()
@@ -51,10 +59,26 @@ Path& path()
     return shared;
 }
 
-GLuint compiled(GLenum kind, const char* source)
+// The defines that make a shader the variant's.
+std::string definesOf(unsigned variant)
+{
+    std::string defines;
+    if (variant & kTwoSided)
+        defines += "#define TWO_SIDED\n";
+    if (variant & kTextured)
+        defines += "#define TEXTURED\n";
+    if (variant & kStippled)
+        defines += "#define STIPPLED\n";
+    if (variant & kAlphaTest)
+        defines += "#define ALPHA_TEST\n";
+    return defines;
+}
+
+GLuint compiled(GLenum kind, const std::string& defines, const char* source)
 {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {defines.c_str(), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -80,7 +104,6 @@ void findUniforms(Program& p)
     p.normalMatrix = at(p, "uNormalMatrix");
     p.normalize = at(p, "uNormalize");
     p.localViewer = at(p, "uLocalViewer");
-    p.twoSided = at(p, "uTwoSided");
     p.modelAmbient = at(p, "uModelAmbient");
     p.material = at(p, "uMaterial");
     p.tracking = at(p, "uTracking");
@@ -91,16 +114,16 @@ void findUniforms(Program& p)
     p.lightPosition = at(p, "uLightPosition");
     p.spot = at(p, "uSpot");
     p.attenuation = at(p, "uAttenuation");
-    p.textured = at(p, "uTextured");
-    p.stippled = at(p, "uStippled");
     p.alphaFunc = at(p, "uAlphaFunc");
     p.alphaRef = at(p, "uAlphaRef");
 }
 
-bool linked(Program& program, const char* vertexSource, bool lit)
+bool linked(Program& program, unsigned variant)
 {
-    const GLuint vertex = compiled(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = compiled(GL_FRAGMENT_SHADER, kFragmentShader);
+    const std::string defines = definesOf(variant);
+    const bool lit = variant & kLit;
+    const GLuint vertex = compiled(GL_VERTEX_SHADER, defines, lit ? kLitVertexShader : kUnlitVertexShader);
+    const GLuint fragment = compiled(GL_FRAGMENT_SHADER, defines, kFragmentShader);
     if (!vertex || !fragment)
         return false;
     program.id = glCreateProgram();
@@ -126,17 +149,32 @@ bool linked(Program& program, const char* vertexSource, bool lit)
     glUseProgram(program.id);
     glUniform1i(at(program, "uTexture"), 0);
     glUniform1i(at(program, "uStipple"), static_cast<GLint>(kStippleUnit - GL_TEXTURE0));
-    glUniform1i(program.twoSided, 0);
     return true;
 }
 
-// Once, when the GL context is there: the programs and the stream's buffer.
+// The variant's program, made when first asked for; null when it cannot be made. A program
+// made here changes the program in use: the run sets its own again.
+Program* programFor(unsigned variant)
+{
+    Path& p = path();
+    Program& program = p.programs[variant];
+    if (!program.tried) {
+        program.tried = true;
+        if (!linked(program, variant))
+            program.id = 0;
+        p.current = nullptr;
+    }
+    return program.id ? &program : nullptr;
+}
+
+// Once, when the GL context is there: the plainest and the fullest programs (so that a GL that
+// cannot run the path is found at once) and the stream's buffer.
 bool prepared()
 {
     Path& p = path();
     if (!p.prepared) {
         p.prepared = true;
-        p.usable = linked(p.unlit, kUnlitVertexShader, false) && linked(p.lit, kLitVertexShader, true);
+        p.usable = programFor(0) && programFor(kVariants - 1);
         if (p.usable)
             glGenBuffers(1, &p.streamBuffer);
     }
@@ -242,7 +280,6 @@ void uploadLighting(Program& p, const FixedState& s)
     p.lighting = s.lightingChanges;
     glUniform1i(p.normalize, s.normalize ? 1 : 0);
     glUniform1i(p.localViewer, s.localViewer ? 1 : 0);
-    glUniform1i(p.twoSided, s.twoSided ? 1 : 0);
     glUniform4fv(p.modelAmbient, 1, s.modelAmbient.data());
     uploadMaterials(p, s);
     uploadLights(p, s);
@@ -253,9 +290,7 @@ void uploadFragment(Program& p, const FixedState& s)
     if (p.fragment == s.fragmentChanges)
         return;
     p.fragment = s.fragmentChanges;
-    glUniform1i(p.textured, s.texturing && s.texture != 0 ? 1 : 0);
-    glUniform1i(p.stippled, s.stipple ? 1 : 0);
-    glUniform1i(p.alphaFunc, static_cast<GLint>((s.alphaTest ? s.alphaFunc : GL_ALWAYS) - GL_NEVER));
+    glUniform1i(p.alphaFunc, static_cast<GLint>(s.alphaFunc - GL_NEVER));
     glUniform1f(p.alphaRef, std::floor(s.alphaRef * 255.0f + 0.5f));
 }
 
@@ -324,8 +359,26 @@ void useColours(bool coloured, const Colour& current)
             glDisableVertexAttribArray(kColour);
         p.colourArray = coloured ? 1 : 0;
     }
-    if (!coloured)
+    if (!coloured && !(p.colourSet && p.colour == current)) {
         glVertexAttrib4fv(kColour, current.data());
+        p.colourSet = true;
+        p.colour = current;
+    }
+}
+
+// The program the state draws with.
+unsigned variantOf(const FixedState& s)
+{
+    unsigned variant = 0;
+    if (s.lighting)
+        variant |= s.twoSided ? kLit | kTwoSided : kLit;
+    if (s.texturing && s.texture != 0)
+        variant |= kTextured;
+    if (s.stipple)
+        variant |= kStippled;
+    if (s.alphaTest && s.alphaFunc != GL_ALWAYS)
+        variant |= kAlphaTest;
+    return variant;
 }
 
 // The program and uniforms for the state; false when the path cannot draw.
@@ -334,7 +387,10 @@ bool setUp(const FixedState& s)
     if (!prepared())
         return false;
     Path& p = path();
-    Program& program = s.lighting ? p.lit : p.unlit;
+    Program* made = programFor(variantOf(s));
+    if (!made)
+        return false;
+    Program& program = *made;
     if (p.current != &program) {
         glUseProgram(program.id);
         p.current = &program;
@@ -374,6 +430,7 @@ void beginDrawRun()
     p.current = nullptr;
     p.bufferSet = false;
     p.colourArray = -1;
+    p.colourSet = false;
 }
 
 void drawTriangles(const FixedState& state, GLuint buffer, std::size_t first, std::size_t count, bool coloured)

@@ -1,7 +1,10 @@
 // The shader path's GLSL (shaderpath.cpp): GLSL ES 1.00 for WebGL that the desktop GL also
 // compiles (as GLSL 1.10), so that the path is tested against the desktop's own pipeline. No
 // #version line and none of GL 1.x's built-in names: emscripten's GL emulation rewrites shaders
-// that use those, and writes lines of its own in front of them.
+// that use those, and writes lines of its own in front of them. Each program is compiled for the
+// switches of the state it draws (shaderpath.cpp puts TWO_SIDED, TEXTURED, STIPPLED and
+// ALPHA_TEST in front): the browser's GL runs on the processor, where a branch or a discard that
+// a draw never takes still costs every pixel.
 #pragma once
 
 // The position and texture coordinate every program computes. Attribute locations are bound by
@@ -14,7 +17,9 @@
     "uniform mat4 uModelViewProjection;\n"                                           \
     "uniform mat4 uTextureMatrix;\n"                                                 \
     "varying vec4 vFront;\n"                                                         \
+    "#ifdef TWO_SIDED\n"                                                             \
     "varying vec4 vBack;\n"                                                          \
+    "#endif\n"                                                                       \
     "varying vec2 vTexCoord;\n"                                                      \
     "void placeVertex() {\n"                                                         \
     "    gl_Position = uModelViewProjection * vec4(aPosition, 1.0);\n"               \
@@ -27,7 +32,6 @@ inline constexpr const char kUnlitVertexShader[] = ZELVA_SHADER_INPUTS R"(
 void main() {
     placeVertex();
     vFront = aColour;
-    vBack = aColour;
 }
 )";
 
@@ -40,7 +44,6 @@ uniform mat4 uModelView;
 uniform mat3 uNormalMatrix;
 uniform bool uNormalize;
 uniform bool uLocalViewer;
-uniform bool uTwoSided;
 uniform vec4 uModelAmbient;
 // Front: ambient, diffuse, specular, emission, (shininess); then the back's five.
 uniform vec4 uMaterial[10];
@@ -118,7 +121,9 @@ void main() {
     if (uLocalViewer && dot(eye, eye) > 0.0)
         toEye = normalize(-eye);
     vFront = lit(n, eye, toEye, 0);
-    vBack = uTwoSided ? lit(-n, eye, toEye, 1) : vFront;
+#ifdef TWO_SIDED
+    vBack = lit(-n, eye, toEye, 1);
+#endif
 }
 )";
 
@@ -132,18 +137,22 @@ precision highp float;
 precision mediump float;
 #endif
 #endif
+varying vec4 vFront;
+#ifdef TWO_SIDED
+varying vec4 vBack;
+#endif
+varying vec2 vTexCoord;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
-uniform bool uTextured;
+#endif
+#ifdef STIPPLED
 uniform sampler2D uStipple;
-uniform bool uStippled;
-uniform bool uTwoSided;
+#endif
+#ifdef ALPHA_TEST
 // The alpha test's function, counted from GL_NEVER, and its reference in the frame buffer's
 // levels (0 to 255), where the GL compares.
 uniform int uAlphaFunc;
 uniform float uAlphaRef;
-varying vec4 vFront;
-varying vec4 vBack;
-varying vec2 vTexCoord;
 
 bool passes(float fraction) {
     float alpha = floor(fraction * 255.0 + 0.5);
@@ -156,15 +165,25 @@ bool passes(float fraction) {
     if (uAlphaFunc == 6) return alpha >= uAlphaRef;
     return true;
 }
+#endif
 
 void main() {
-    vec4 colour = uTwoSided && !gl_FrontFacing ? vBack : vFront;
-    if (uTextured)
-        colour *= texture2D(uTexture, vTexCoord);
-    if (uStippled && texture2D(uStipple, (mod(floor(gl_FragCoord.xy), 32.0) + 0.5) / 32.0).r < 0.5)
+#ifdef TWO_SIDED
+    vec4 colour = gl_FrontFacing ? vFront : vBack;
+#else
+    vec4 colour = vFront;
+#endif
+#ifdef TEXTURED
+    colour *= texture2D(uTexture, vTexCoord);
+#endif
+#ifdef STIPPLED
+    if (texture2D(uStipple, (mod(floor(gl_FragCoord.xy), 32.0) + 0.5) / 32.0).r < 0.5)
         discard;
+#endif
+#ifdef ALPHA_TEST
     if (!passes(colour.a))
         discard;
+#endif
     gl_FragColor = colour;
 }
 )";
