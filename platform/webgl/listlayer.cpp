@@ -1,11 +1,16 @@
-// The display-list layer (see listlayer.h): lists recorded as calls and triangle arrays,
-// replayed through the GL's vertex arrays.
+// The display-list layer (see listlayer.h): lists recorded as calls and triangle arrays, each
+// list's triangles in one GL buffer; state calls kept in the fixed-pipeline state the shader
+// path draws with, or passed to the GL where it keeps them itself.
 #define ZELVA_LIST_LAYER_BY_OWN_NAMES
 #include "platform/webgl/listlayer.h"
+
+#include "platform/webgl/fixedstate.h"
+#include "platform/webgl/shaderpath.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -13,27 +18,24 @@
 
 namespace {
 
-// One vertex as the arrays hold it.
-struct LayerVertex {
-    GLfloat position[3];
-    GLfloat normal[3];
-    GLfloat texCoord[2];
-    GLfloat colour[4];
-};
-
 // A begin/end block as triangles. A colour is drawn per vertex only when the block set one;
-// otherwise the colour current when it is drawn applies, as with the GL's own lists.
+// otherwise the colour current when it is drawn applies, as with the GL's own lists. Each
+// triangle names the vertex whose colour and normal it takes with flat shading (the GL's
+// provoking corner of its primitive); first is where its vertices stand in its list's buffer.
 struct TriangleBlock {
     std::vector<LayerVertex> vertices;
+    std::vector<std::uint32_t> provoking;
     bool coloured = false;
+    std::size_t first = 0;
 };
 
 // A recorded state change: the call and its arguments.
 struct StateCall {
     enum Kind {
         Enable, Disable, BindTexture, BlendFunc, AlphaFunc, DepthMask, CullFace, FrontFace, Materialfv, Lightfv,
-        LightModelfv, Translate, PushMatrix, PopMatrix, LoadIdentity, LoadMatrix, CallList, Colour, Rotate,
-        MatrixMode, Ortho, ShadeModel, TexParameter, Perspective, LookAt, Build2DMipmaps, MultMatrix, ClearColor
+        LightModelfv, ColorMaterial, Translate, PushMatrix, PopMatrix, LoadIdentity, LoadMatrix, CallList, Colour,
+        Rotate, MatrixMode, Ortho, ShadeModel, TexParameter, Perspective, LookAt, Build2DMipmaps, MultMatrix,
+        ClearColor, PolygonStipple
     };
     Kind kind = Enable;
     GLenum a = 0;
@@ -41,7 +43,7 @@ struct StateCall {
     GLint c = 0;
     std::array<GLfloat, 16> values{};
     std::array<GLdouble, 9> doubles{};  // GLU's and glOrtho's arguments, kept as given
-    std::vector<GLubyte> pixels;        // a texture image, copied as the GL's own lists copy it
+    std::vector<GLubyte> pixels;        // a texture image or stipple, copied as the GL's own lists copy it
 };
 
 // A list's content in order: a call, or a block (index into blocks).
@@ -54,6 +56,7 @@ struct RecordedList {
     std::vector<ListItem> items;
     std::vector<StateCall> calls;
     std::vector<TriangleBlock> blocks;
+    GLuint buffer = 0;  // every block's vertices, in order
 };
 
 struct LayerState {
@@ -70,6 +73,8 @@ struct LayerState {
     bool cornersColoured = false;
     LayerVertex current{{0, 0, 0}, {0, 0, 1}, {0, 0}, {1, 1, 1, 1}};
     int replayDepth = 0;
+    int runDepth = 0;
+    FixedState fixed;
 };
 
 LayerState& layer()
@@ -147,26 +152,23 @@ int valueCount(GLenum name)
     }
 }
 
-// The emulation's lighting takes fewer parameters than the GL's (and stops the program at any
-// other): the material's ambient, diffuse, specular and shininess on the front faces, a light's
-// colours and position, the model's ambient and two-sidedness. Others are left out.
-void materialNow(GLenum face, GLenum name, const GLfloat* values)
+// A run of draws for the shader path: the outermost list called, or a block drawn outside lists.
+void startRun()
 {
-    if (face == GL_BACK)
-        return;
-    if (name == GL_AMBIENT_AND_DIFFUSE) {
-        glMaterialfv(face, GL_AMBIENT, values);
-        glMaterialfv(face, GL_DIFFUSE, values);
-    } else if (name == GL_AMBIENT || name == GL_DIFFUSE || name == GL_SPECULAR || name == GL_SHININESS) {
-        glMaterialfv(face, name, values);
-    }
+    if (layer().runDepth++ == 0)
+        beginDrawRun();
 }
 
-// WebGL has no polygon stipple (a partly dissolved item is drawn whole in the browser): the
-// stipple is left out, pattern and switch alike.
+void endRun()
+{
+    --layer().runDepth;
+}
+
+// Capabilities the state keeps (lighting, texturing, the alpha test, the stipple...) stay out of
+// the GL, which draws none of them itself; the others are the GL's.
 void capNow(GLenum cap, bool on)
 {
-    if (cap == GL_POLYGON_STIPPLE)
+    if (setCapability(layer().fixed, cap, on))
         return;
     if (on)
         glEnable(cap);
@@ -174,85 +176,107 @@ void capNow(GLenum cap, bool on)
         glDisable(cap);
 }
 
-void lightNow(GLenum light, GLenum name, const GLfloat* values)
+// The block's triangles with flat shading: each takes its provoking vertex's colour and normal.
+std::vector<LayerVertex> flatCopy(const TriangleBlock& block)
 {
-    if (name == GL_AMBIENT || name == GL_DIFFUSE || name == GL_SPECULAR || name == GL_POSITION)
-        glLightfv(light, name, values);
+    std::vector<LayerVertex> flat = block.vertices;
+    for (std::size_t t = 0; t < block.provoking.size(); ++t) {
+        const LayerVertex& source = block.vertices[block.provoking[t]];
+        for (std::size_t k = 3 * t; k < 3 * t + 3; ++k) {
+            std::copy(source.colour, source.colour + 4, flat[k].colour);
+            std::copy(source.normal, source.normal + 3, flat[k].normal);
+        }
+    }
+    return flat;
 }
 
-void lightModelNow(GLenum name, const GLfloat* values)
-{
-    if (name == GL_LIGHT_MODEL_AMBIENT)
-        glLightModelfv(name, values);
-    else if (name == GL_LIGHT_MODEL_TWO_SIDE)
-        glLightModelf(name, values[0]);
-}
-
-void drawTriangles(const TriangleBlock& block)
+// Draws a block, from its list's buffer when it has one. After a block that set colours, the
+// current colour is its last one, as after the GL's own blocks.
+void drawBlock(const TriangleBlock& block, GLuint buffer)
 {
     if (block.vertices.empty())
         return;
-    const LayerVertex* first = block.vertices.data();
-    const GLsizei stride = sizeof(LayerVertex);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, stride, first->position);
-    glNormalPointer(GL_FLOAT, stride, first->normal);
-    glTexCoordPointer(2, GL_FLOAT, stride, first->texCoord);
-    if (block.coloured) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_FLOAT, stride, first->colour);
+    FixedState& fixed = layer().fixed;
+    if (fixed.shadeModel == GL_FLAT) {
+        const std::vector<LayerVertex> flat = flatCopy(block);
+        drawTrianglesFrom(fixed, flat.data(), flat.size(), block.coloured);
+    } else if (buffer) {
+        drawTriangles(fixed, buffer, block.first, block.vertices.size(), block.coloured);
+    } else {
+        drawTrianglesFrom(fixed, block.vertices.data(), block.vertices.size(), block.coloured);
     }
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(block.vertices.size()));
-    if (block.coloured) {
-        glDisableClientState(GL_COLOR_ARRAY);
-        const GLfloat* last = block.vertices.back().colour;
-        glColor4f(last[0], last[1], last[2], last[3]);
-    }
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    if (block.coloured)
+        setColour(fixed, block.vertices.back().colour);
+}
+
+Matrix4 matrixOf(const GLfloat* values)
+{
+    Matrix4 m;
+    std::copy(values, values + 16, m.begin());
+    return m;
 }
 
 void replay(GLuint name);
 
+// The state's and the matrices' calls.
+bool performFixed(const StateCall& call)
+{
+    FixedState& fixed = layer().fixed;
+    MatrixStacks& matrices = fixed.matrices;
+    const GLfloat* v = call.values.data();
+    const GLdouble* d = call.doubles.data();
+    switch (call.kind) {
+    case StateCall::AlphaFunc: setAlphaFunc(fixed, call.a, v[0]); break;
+    case StateCall::Materialfv: setMaterial(fixed, call.a, call.b, v); break;
+    case StateCall::Lightfv: setLight(fixed, call.a, call.b, v); break;
+    case StateCall::LightModelfv: setLightModel(fixed, call.a, v); break;
+    case StateCall::ColorMaterial: setColourMaterial(fixed, call.a, call.b); break;
+    case StateCall::Colour: setColour(fixed, v); break;
+    case StateCall::ShadeModel: setShadeModel(fixed, call.a); break;
+    case StateCall::PolygonStipple: setStipplePattern(fixed, call.pixels.data()); break;
+    case StateCall::MatrixMode: setMatrixMode(matrices, call.a); break;
+    case StateCall::Translate: multiplyMatrix(matrices, translation(v[0], v[1], v[2])); break;
+    case StateCall::Rotate: multiplyMatrix(matrices, rotation(v[0], v[1], v[2], v[3])); break;
+    case StateCall::PushMatrix: pushMatrix(matrices); break;
+    case StateCall::PopMatrix: popMatrix(matrices); break;
+    case StateCall::LoadIdentity: loadMatrix(matrices, identityMatrix()); break;
+    case StateCall::LoadMatrix: loadMatrix(matrices, matrixOf(v)); break;
+    case StateCall::MultMatrix: multiplyMatrix(matrices, matrixOf(v)); break;
+    case StateCall::Ortho: multiplyMatrix(matrices, orthographic(d[0], d[1], d[2], d[3], d[4], d[5])); break;
+    case StateCall::Perspective: multiplyMatrix(matrices, perspective(d[0], d[1], d[2], d[3])); break;
+    case StateCall::LookAt:
+        multiplyMatrix(matrices, lookAt(d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8]));
+        break;
+    default: return false;
+    }
+    return true;
+}
+
 void perform(const StateCall& call)
 {
+    if (performFixed(call))
+        return;
     const GLfloat* v = call.values.data();
     const GLdouble* d = call.doubles.data();
     switch (call.kind) {
     case StateCall::Enable: capNow(call.a, true); break;
     case StateCall::Disable: capNow(call.a, false); break;
-    case StateCall::BindTexture: glBindTexture(call.a, call.b); break;
+    case StateCall::BindTexture:
+        glBindTexture(call.a, call.b);
+        setBoundTexture(layer().fixed, call.a, call.b);
+        break;
     case StateCall::BlendFunc: glBlendFunc(call.a, call.b); break;
-    case StateCall::AlphaFunc: glAlphaFunc(call.a, v[0]); break;
     case StateCall::DepthMask: glDepthMask(static_cast<GLboolean>(call.a)); break;
     case StateCall::CullFace: glCullFace(call.a); break;
     case StateCall::FrontFace: glFrontFace(call.a); break;
-    case StateCall::Materialfv: materialNow(call.a, call.b, v); break;
-    case StateCall::Lightfv: lightNow(call.a, call.b, v); break;
-    case StateCall::LightModelfv: lightModelNow(call.a, v); break;
-    case StateCall::Translate: glTranslatef(v[0], v[1], v[2]); break;
-    case StateCall::PushMatrix: glPushMatrix(); break;
-    case StateCall::PopMatrix: glPopMatrix(); break;
-    case StateCall::LoadIdentity: glLoadIdentity(); break;
-    case StateCall::LoadMatrix: glLoadMatrixf(v); break;
-    case StateCall::MultMatrix: glMultMatrixf(v); break;
     case StateCall::ClearColor: glClearColor(v[0], v[1], v[2], v[3]); break;
     case StateCall::CallList: replay(call.a); break;
-    case StateCall::Colour: glColor4f(v[0], v[1], v[2], v[3]); break;
-    case StateCall::Rotate: glRotatef(v[0], v[1], v[2], v[3]); break;
-    case StateCall::MatrixMode: glMatrixMode(call.a); break;
-    case StateCall::Ortho: glOrtho(d[0], d[1], d[2], d[3], d[4], d[5]); break;
-    case StateCall::ShadeModel: glShadeModel(call.a); break;
     case StateCall::TexParameter: glTexParameteri(call.a, call.b, call.c); break;
-    case StateCall::Perspective: gluPerspective(d[0], d[1], d[2], d[3]); break;
-    case StateCall::LookAt: gluLookAt(d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8]); break;
     case StateCall::Build2DMipmaps:
         gluBuild2DMipmaps(call.a, call.c, static_cast<GLsizei>(d[0]), static_cast<GLsizei>(d[1]), call.b,
                           static_cast<GLenum>(d[2]), call.pixels.data());
         break;
+    default: break;
     }
 }
 
@@ -266,13 +290,15 @@ void replay(GLuint name)
     if (found == state.lists.end() || state.replayDepth >= kMaxReplayDepth)
         return;
     ++state.replayDepth;
+    startRun();
     const RecordedList& list = found->second;
     for (const ListItem& item : list.items) {
         if (item.isBlock)
-            drawTriangles(list.blocks[item.index]);
+            drawBlock(list.blocks[item.index], list.buffer);
         else
             perform(list.calls[item.index]);
     }
+    endRun();
     --state.replayDepth;
 }
 
@@ -287,42 +313,103 @@ void stateCall(const StateCall& call)
     perform(call);
 }
 
-// The corners of the closed block as triangles: quads split along their first diagonal,
-// polygons as fans; an incomplete last primitive is dropped, as the GL drops it.
-std::vector<LayerVertex> trianglesOf(GLenum primitive, const std::vector<LayerVertex>& corners)
+// The corners of the closed block as triangles, split as the desktop GL (Mesa) splits them, which
+// shows where colours are not affine across a quad (lighting): quads along their first diagonal,
+// or inside a list along their second; polygons as fans. An incomplete last primitive is dropped,
+// as the GL drops it.
+TriangleBlock trianglesOf(GLenum primitive, const std::vector<LayerVertex>& corners, bool inList)
 {
-    std::vector<LayerVertex> triangles;
-    const std::size_t n = corners.size();
-    auto fan = [&](std::size_t first, std::size_t count) {
-        for (std::size_t i = 1; i + 1 < count; ++i) {
-            triangles.push_back(corners[first]);
-            triangles.push_back(corners[first + i]);
-            triangles.push_back(corners[first + i + 1]);
-        }
+    TriangleBlock block;
+    std::vector<LayerVertex>& triangles = block.vertices;
+    // provoking: the index in triangles of the vertex that holds the provoking corner.
+    auto add = [&](std::size_t a, std::size_t b, std::size_t c, std::size_t provoking) {
+        triangles.push_back(corners[a]);
+        triangles.push_back(corners[b]);
+        triangles.push_back(corners[c]);
+        block.provoking.push_back(static_cast<std::uint32_t>(provoking));
     };
+    const std::size_t n = corners.size();
     if (primitive == GL_TRIANGLES) {
-        triangles.assign(corners.begin(), corners.begin() + static_cast<long>(n - n % 3));
+        for (std::size_t i = 0; i + 3 <= n; i += 3)
+            add(i, i + 1, i + 2, triangles.size() + 2);
+    } else if (primitive == GL_QUADS && inList) {
+        // The quad's last corner, the third vertex of both triangles.
+        for (std::size_t q = 0; q + 4 <= n; q += 4) {
+            add(q, q + 1, q + 3, triangles.size() + 2);
+            add(q + 1, q + 2, q + 3, triangles.size() + 2);
+        }
     } else if (primitive == GL_QUADS) {
-        for (std::size_t q = 0; q + 4 <= n; q += 4)
-            fan(q, 4);
-    } else if (primitive == GL_POLYGON || primitive == GL_TRIANGLE_FAN) {
-        fan(0, n);
+        // The quad's last corner, the third vertex of its second triangle.
+        for (std::size_t q = 0; q + 4 <= n; q += 4) {
+            const std::size_t last = triangles.size() + 5;
+            add(q, q + 1, q + 2, last);
+            add(q, q + 2, q + 3, last);
+        }
+    } else if (primitive == GL_POLYGON) {
+        for (std::size_t i = 1; i + 1 < n; ++i)
+            add(0, i, i + 1, 0);
+    } else if (primitive == GL_TRIANGLE_FAN) {
+        for (std::size_t i = 1; i + 1 < n; ++i)
+            add(0, i, i + 1, triangles.size() + 2);
     } else if (primitive == GL_TRIANGLE_STRIP) {
         for (std::size_t i = 0; i + 2 < n; ++i) {
             const bool even = i % 2 == 0;
-            triangles.push_back(corners[i + (even ? 0 : 1)]);
-            triangles.push_back(corners[i + (even ? 1 : 0)]);
-            triangles.push_back(corners[i + 2]);
+            add(i + (even ? 0 : 1), i + (even ? 1 : 0), i + 2, triangles.size() + 2);
         }
     } else if (primitive == GL_QUAD_STRIP) {
+        // The quad's last corner in the strip's order, the third vertex of its first triangle.
         for (std::size_t i = 0; i + 3 < n; i += 2) {
-            const LayerVertex quad[4] = {corners[i], corners[i + 1], corners[i + 3], corners[i + 2]};
-            for (int k : {0, 1, 2, 0, 2, 3})
-                triangles.push_back(quad[k]);
+            const std::size_t last = triangles.size() + 2;
+            add(i, i + 1, i + 3, last);
+            add(i, i + 3, i + 2, last);
         }
     }
     // Points and lines are not drawn by the show's lists.
-    return triangles;
+    return block;
+}
+
+// Blocks that follow each other with no call between, and take their colours alike, drawn as
+// one: the design's lists give each polygon a block of its own.
+void joinAdjacentBlocks(RecordedList& list)
+{
+    std::vector<ListItem> items;
+    std::vector<TriangleBlock> blocks;
+    for (const ListItem& item : list.items) {
+        if (!item.isBlock) {
+            items.push_back(item);
+            continue;
+        }
+        TriangleBlock& block = list.blocks[item.index];
+        if (!items.empty() && items.back().isBlock && blocks.back().coloured == block.coloured) {
+            TriangleBlock& joined = blocks.back();
+            const std::uint32_t offset = static_cast<std::uint32_t>(joined.vertices.size());
+            joined.vertices.insert(joined.vertices.end(), block.vertices.begin(), block.vertices.end());
+            for (std::uint32_t provoking : block.provoking)
+                joined.provoking.push_back(provoking + offset);
+            continue;
+        }
+        items.push_back(ListItem{true, blocks.size()});
+        blocks.push_back(std::move(block));
+    }
+    list.items = std::move(items);
+    list.blocks = std::move(blocks);
+}
+
+// Every block's vertices into one buffer of the GL, each block knowing where its own begin.
+void uploadBlocks(RecordedList& list)
+{
+    std::vector<LayerVertex> all;
+    for (TriangleBlock& block : list.blocks) {
+        block.first = all.size();
+        all.insert(all.end(), block.vertices.begin(), block.vertices.end());
+    }
+    list.buffer = uploadVertices(all.data(), all.size());
+}
+
+void forgetList(std::map<GLuint, RecordedList>::iterator found)
+{
+    deleteVertices(found->second.buffer);
+    layer().lists.erase(found);
 }
 
 }  // namespace
@@ -339,8 +426,12 @@ GLuint layerGenLists(GLsizei range)
 
 void layerDeleteLists(GLuint list, GLsizei range)
 {
-    for (GLsizei i = 0; i < range; ++i)
-        layer().lists.erase(list + static_cast<GLuint>(i));
+    std::map<GLuint, RecordedList>& lists = layer().lists;
+    for (GLsizei i = 0; i < range; ++i) {
+        auto found = lists.find(list + static_cast<GLuint>(i));
+        if (found != lists.end())
+            forgetList(found);
+    }
 }
 
 void layerNewList(GLuint list, GLenum mode)
@@ -359,6 +450,11 @@ void layerEndList()
     if (!isRecording())
         return;
     const GLuint name = state.recording;
+    auto old = state.lists.find(name);
+    if (old != state.lists.end())
+        forgetList(old);
+    joinAdjacentBlocks(state.recorded);
+    uploadBlocks(state.recorded);
     state.lists[name] = std::move(state.recorded);
     state.recorded = RecordedList{};
     state.recording = 0;
@@ -374,8 +470,10 @@ void layerCallLists(GLsizei n, GLenum type, const GLvoid* lists)
     if (type != GL_UNSIGNED_BYTE || !lists)
         return;  // the show names its lists by byte codes only
     const auto* codes = static_cast<const GLubyte*>(lists);
+    startRun();
     for (GLsizei i = 0; i < n; ++i)
         layerCallList(layer().listBase + codes[i]);
+    endRun();
 }
 
 void layerListBase(GLuint base)
@@ -396,21 +494,20 @@ void layerEnd()
     LayerState& state = layer();
     if (state.primitive == 0)
         return;
-    TriangleBlock block;
-    block.vertices = trianglesOf(state.primitive, state.corners);
+    const bool recording = isRecording();
+    TriangleBlock block = trianglesOf(state.primitive, state.corners, recording);
     block.coloured = state.cornersColoured;
     state.primitive = 0;
     state.corners.clear();
-    if (isRecording()) {
-        RecordedList& list = state.recorded;
-        list.items.push_back(ListItem{true, list.blocks.size()});
-        list.blocks.push_back(std::move(block));
+    if (recording) {
+        state.recorded.items.push_back(ListItem{true, state.recorded.blocks.size()});
+        state.recorded.blocks.push_back(block);
         if (state.recordMode != GL_COMPILE_AND_EXECUTE)
             return;
-        drawTriangles(list.blocks.back());
-        return;
     }
-    drawTriangles(block);
+    startRun();
+    drawBlock(block, 0);
+    endRun();
 }
 
 void layerVertex3f(GLfloat x, GLfloat y, GLfloat z)
@@ -523,8 +620,10 @@ void layerLightModeli(GLenum name, GLint value)
     stateCall(callWithValues(StateCall::LightModelfv, name, 0, &asFloat, 1));
 }
 
-// The emulation has no colour material: nothing to record or do.
-void layerColorMaterial(GLenum, GLenum) {}
+void layerColorMaterial(GLenum face, GLenum mode)
+{
+    stateCall(callOf(StateCall::ColorMaterial, face, mode));
+}
 
 void layerTranslatef(GLfloat x, GLfloat y, GLfloat z)
 {
@@ -619,5 +718,37 @@ GLint layerBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsize
     return 0;
 }
 
-// Nothing to record or do: WebGL has no polygon stipple (see capNow).
-void layerPolygonStipple(const GLubyte*) {}
+void layerPolygonStipple(const GLubyte* mask)
+{
+    StateCall call = callOf(StateCall::PolygonStipple);
+    call.pixels.assign(mask, mask + 128);
+    stateCall(call);
+}
+
+GLboolean layerIsEnabled(GLenum cap)
+{
+    bool kept = false;
+    const bool on = capability(layer().fixed, cap, kept);
+    if (kept)
+        return on ? GL_TRUE : GL_FALSE;
+    return glIsEnabled(cap);
+}
+
+void layerGetFloatv(GLenum name, GLfloat* values)
+{
+    const FixedState& fixed = layer().fixed;
+    const GLenum modes[3][2] = {{GL_MODELVIEW_MATRIX, GL_MODELVIEW},
+                                {GL_PROJECTION_MATRIX, GL_PROJECTION},
+                                {GL_TEXTURE_MATRIX, GL_TEXTURE}};
+    for (const auto& [matrix, mode] : modes) {
+        if (name == matrix) {
+            const Matrix4& top = topOf(fixed.matrices, mode);
+            std::copy(top.begin(), top.end(), values);
+            return;
+        }
+    }
+    if (name == GL_CURRENT_COLOR)
+        std::copy(fixed.colour.begin(), fixed.colour.end(), values);
+    else
+        glGetFloatv(name, values);
+}

@@ -1,10 +1,11 @@
-// Display lists where the GL has none (WebGL's emulation of the fixed pipeline): the engine's
-// list calls, and every call that may stand inside a list, are taken by this layer. A list keeps
-// its state changes as calls and its begin/end blocks as triangle arrays; calling it replays
-// them. Blocks drawn outside lists go through the same arrays (the emulation draws no polygons,
-// and no attribute set once for several vertices). engine/gl.h includes it in the browser build
-// (with poison.h, which stops every call the layer does not take); elsewhere the GL's own lists
-// are called.
+// Display lists and the fixed pipeline where the GL has neither (WebGL): the engine's list calls,
+// and every call that may stand inside a list, are taken by this layer. A list keeps its state
+// changes as calls and its begin/end blocks as triangle arrays in a buffer of the GL; calling it
+// replays them. Blocks drawn outside lists are drawn the same way. The layer keeps the fixed
+// pipeline's state itself (matrices, lighting, colour material, alpha test, stipple: fixedstate.h)
+// and draws through a shader path of its own that follows it (shaderpath.h); the GL keeps the
+// rest. engine/gl.h includes it in the browser build (with poison.h, which stops every call the
+// layer does not take); elsewhere the GL's own lists are called.
 #pragma once
 
 #include <GL/gl.h>
@@ -48,6 +49,9 @@ void layerMultMatrixf(const GLfloat* matrix);
 void layerClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha);
 void layerRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
 void layerPolygonStipple(const GLubyte* mask);
+// The layer's own state where it keeps it, the GL's otherwise.
+GLboolean layerIsEnabled(GLenum cap);
+void layerGetFloatv(GLenum name, GLfloat* values);
 void layerMatrixMode(GLenum mode);
 void layerOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar);
 void layerShadeModel(GLenum mode);
@@ -101,6 +105,8 @@ GLint layerBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsize
 #define glClearColor layerClearColor
 #define glRotatef layerRotatef
 #define glPolygonStipple layerPolygonStipple
+#define glIsEnabled layerIsEnabled
+#define glGetFloatv layerGetFloatv
 #define glMatrixMode layerMatrixMode
 #define glOrtho layerOrtho
 #define glShadeModel layerShadeModel

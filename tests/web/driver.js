@@ -2,10 +2,12 @@
 // web_test.cpp to judge: report.txt (one "name<TAB>value" a line), the frames asked for
 // (frame-N.ppm, top row first), the first channel of the music the show sent to Web Audio
 // (audio-left.raw, 16-bit little-endian), the show's console (stdout.txt, stderr.txt) and,
-// with --screenshots, PNGs of the page.
+// with --screenshots, PNGs of the page. The fixtures scenario plays each disk NAME.disk of
+// --disks to its frame N and keeps it (NAME-frame-N.ppm), all in the one browser.
 //
 //   node driver.js --site BUILD_WEB --out DIR [--frames N,N,...] [--f2-frame N]
-//                  [--scenarios show,box,gesture,failures,keys,layout] [--screenshots]
+//                  [--disks DIR --fixtures NAME:N,NAME:N,...]
+//                  [--scenarios show,box,gesture,failures,keys,layout,fixtures] [--screenshots]
 //
 // Needs ZELVA_WEB_NODE_MODULES (the node_modules holding puppeteer-core); ZELVA_CHROMIUM
 // names another browser than /usr/bin/chromium. Status 0 when the report was written, whatever
@@ -20,10 +22,10 @@ const {installPageHooks} = require('./pagehooks.js');
 
 let puppeteer;
 
-const allScenarios = ['show', 'box', 'gesture', 'failures', 'keys', 'layout'];
+const allScenarios = ['show', 'box', 'gesture', 'failures', 'keys', 'layout', 'fixtures'];
 
 function parseArguments(argv) {
-  const options = {frames: [], f2Frame: 0, scenarios: allScenarios, screenshots: false};
+  const options = {frames: [], f2Frame: 0, scenarios: allScenarios, screenshots: false, fixtures: []};
   for (let i = 0; i < argv.length; ++i) {
     const value = () => {
       if (i + 1 >= argv.length) throw new Error(`${argv[i]} needs a value`);
@@ -35,6 +37,13 @@ function parseArguments(argv) {
       case '--frames': options.frames = value().split(',').filter(Boolean).map(Number); break;
       case '--f2-frame': options.f2Frame = Number(value()); break;
       case '--scenarios': options.scenarios = value().split(','); break;
+      case '--disks': options.disks = path.resolve(value()); break;
+      case '--fixtures':
+        options.fixtures = value().split(',').filter(Boolean).map((entry) => {
+          const [name, frame] = entry.split(':');
+          return {name, frame: Number(frame)};
+        });
+        break;
       case '--screenshots': options.screenshots = true; break;
       case '--help':
         process.stdout.write(fs.readFileSync(__filename, 'utf8').split('\n')
@@ -46,6 +55,9 @@ function parseArguments(argv) {
     }
   }
   if (!options.site || !options.out) throw new Error('--site and --out are needed');
+  if (options.fixtures.length && !options.disks) throw new Error('--fixtures needs --disks');
+  for (const {name, frame} of options.fixtures)
+    if (!/^[A-Za-z0-9_-]+$/.test(name) || !(frame >= 1)) throw new Error(`bad fixture ${name}:${frame}`);
   for (const name of options.scenarios)
     if (!allScenarios.includes(name)) throw new Error(`unknown scenario ${name}`);
   return options;
@@ -218,6 +230,48 @@ async function playShowIn(page, server, options) {
   note('show.audioSamplesBeforeF2', beforeF2);
 }
 
+// The pixels of a captured frame, from the page.
+async function capturedPixels(page, n) {
+  const bytes = await page.evaluate((n) => {
+    const pixels = zelvaTestHooks.frames[n];
+    if (!pixels) return null;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, n);
+  return bytes && Buffer.from(bytes, 'base64');
+}
+
+// Each fixture's disk (served beside the page) played from the start key to its frame, which is
+// kept; then the page is closed. The frames per second from the first frame to it.
+async function playFixtures(browser, server, options) {
+  for (const {name, frame} of options.fixtures) {
+    const prefix = `fixtures.${name}`;
+    const {page, context, record} = await openPage(browser, options, {capture: [frame]});
+    try {
+      await page.goto(`${server.url}/index.html?disk=${name}`);
+      await waitFor(page, 'the start screen to say it is ready', () => document.body.dataset.state === 'ready', 300);
+      await page.keyboard.press('Enter');
+      await waitFor(page, `frame ${frame}`, (n) => zelvaTestHooks.lastFrame >= n, 600, frame);
+      const pixels = await capturedPixels(page, frame);
+      note(`${prefix}.frame`, pixels ? 'captured' : 'missing');
+      if (pixels) writePpm(path.join(options.out, `${name}-frame-${frame}.ppm`), pixels);
+      const times = await page.evaluate(() => zelvaTestHooks.frameTimes);
+      const first = times[0];
+      const last = times.find(([n]) => n >= frame) || times[times.length - 1];
+      if (first && last && last[0] > first[0])
+        note(`${prefix}.fps`, ((last[0] - first[0]) * 1000 / Math.max(1, last[1] - first[1])).toFixed(1));
+      await screenshot(page, options, `fixture-${name}`);
+    } catch (error) {
+      note(`${prefix}.error`, error.message);
+    } finally {
+      noteRecord(prefix, record);
+      fs.writeFileSync(path.join(options.out, `${name}-stdout.txt`), record.log.map((line) => line + '\n').join(''));
+      await context.close();
+    }
+  }
+}
+
 // The show on a disk whose configuration lacks its opening tag (box-test, packed beside the
 // demo): the box overlay, then OK by Return.
 async function showBox(browser, server, options) {
@@ -358,7 +412,7 @@ async function main() {
   }
   fs.mkdirSync(options.out, {recursive: true});
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelva-chromium-'));
-  const server = await serve(options.site);
+  const server = await serve(options.site, options.disks);
   let browser;
   try {
     browser = await launch(userDataDir);
@@ -369,7 +423,7 @@ async function main() {
   }
   note('browser', await browser.version());
   const scenarios = {show: playShow, box: showBox, gesture: startOnGesture, failures: sayFailures, keys: checkKeys,
-    layout: checkLayout};
+    layout: checkLayout, fixtures: playFixtures};
   for (const name of options.scenarios) {
     const began = Date.now();
     try {

@@ -2,6 +2,7 @@
 // that play the network's failures:
 //   /without/NAME/PATH  serves PATH, except that a file named NAME answers 404
 //   /held/PATH          serves PATH, except that zelvanore.disk waits until release() is called
+// A disk the build does not hold is looked for in a folder of disks, when one is given.
 'use strict';
 
 const fs = require('fs');
@@ -17,13 +18,19 @@ const types = {
   '.zip': 'application/zip',
 };
 
-function sendFile(root, relative, response) {
+// Serves relative from the first of roots that holds it.
+function sendFile(roots, relative, response) {
+  const [root, ...others] = roots;
   const file = path.resolve(root, '.' + path.posix.normalize('/' + relative));
   if (!file.startsWith(path.resolve(root) + path.sep)) {
     response.writeHead(403).end();
     return;
   }
   fs.readFile(file, (error, bytes) => {
+    if (error && others.length) {
+      sendFile(others, relative, response);
+      return;
+    }
     if (error) {
       response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
       return;
@@ -37,11 +44,13 @@ function sendFile(root, relative, response) {
   });
 }
 
-// Starts serving root; resolves to {url, requests, release(), close()}.
-function serve(root) {
+// Starts serving root (and the disks of disksRoot, when given); resolves to {url, requests,
+// release(), close()}.
+function serve(root, disksRoot) {
   const held = [];
   const requests = [];
   let released = false;
+  const rootsFor = (relative) => (disksRoot && path.posix.extname(relative) === '.disk' ? [root, disksRoot] : [root]);
   const server = http.createServer((request, response) => {
     const url = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     requests.push(url);
@@ -58,11 +67,11 @@ function serve(root) {
     if (heldPath) {
       relative = heldPath[1];
       if (!released && path.posix.basename(relative) === 'zelvanore.disk') {
-        held.push(() => sendFile(root, relative, response));
+        held.push(() => sendFile(rootsFor(relative), relative, response));
         return;
       }
     }
-    sendFile(root, relative, response);
+    sendFile(rootsFor(relative), relative, response);
   });
   return new Promise((resolve, reject) => {
     server.on('error', reject);

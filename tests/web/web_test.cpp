@@ -1,10 +1,12 @@
 // The web build in headless Chromium, after tools/build-web.sh: the demo played from the start
-// key to Escape (the three phases, frames against the Linux show's, F2's music), the design's
-// box as an overlay, the start on a gesture, failures said in the page, the keys and the
-// canvas's shape. driver.js plays each part and writes what it saw; the checks are here.
+// key to Escape (the three phases, frames against the Linux show's, F2's music), lit LightWave
+// scenes against the Linux show's frames, the design's box as an overlay, the start on a
+// gesture, failures said in the page, the keys and the canvas's shape. driver.js plays each part
+// and writes what it saw; the checks are here.
 #include "tests/demo/demoframes.h"
 #include "tests/e2e/showharness.h"
 #include "tests/music/musicfixtures.h"
+#include "tests/web/lightwavefixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,47 @@ TEST_F(WebPage, PlaysTheDemoLikeTheLinuxShow)
     EXPECT_GE(f2Start, long(beforeF2) - kSampleRate) << "the F2 module played before F2";
     std::printf("[ figures  ] F2's module starts %.3f s after the samples handed over before the key\n",
                 (double(f2Start) - double(beforeF2)) / kSampleRate);
+}
+
+// LightWave scenes lit by their own lights (both LightWave tags on), each packed as a disk of its
+// own and played in the one browser: a frame of each as the Linux show draws it, with the demo's
+// tolerance (at most 1 % of the pixels more than 8 levels apart).
+TEST_F(WebPage, LightsLightWaveScenesAsTheLinuxShow)
+{
+    constexpr long kFrame = 5;
+    const std::vector<LightWaveFixture>& fixtures = lightWaveFixtures();
+    std::string played;
+    for (const LightWaveFixture& fixture : fixtures) {
+        const std::string folder = out.file("fixtures/" + fixture.name);
+        ASSERT_TRUE(writeLightWaveFixture(fixture.name, folder));
+        const std::string pack = shellQuoted(ZELVA_PACK_BINARY) + " disk " + shellQuoted(folder) + " " +
+                                 shellQuoted(out.file("disks/" + fixture.name + ".disk")) + " --force >/dev/null";
+        ASSERT_EQ(std::system(("mkdir -p " + shellQuoted(out.file("disks")) + " && " + pack).c_str()), 0) << pack;
+        played += (played.empty() ? "" : ",") + fixture.name + ":" + std::to_string(kFrame);
+    }
+    const Report report =
+        runDriver(out, "fixtures", "--disks " + shellQuoted(out.file("disks")) + " --fixtures " + played);
+    for (const LightWaveFixture& fixture : fixtures) {
+        SCOPED_TRACE(fixture.what);
+        const std::string prefix = "fixtures." + fixture.name;
+        EXPECT_FALSE(report.has(prefix + ".error")) << report.problems();
+        EXPECT_EQ(report[prefix + ".pageErrors"], "0") << report.problems();
+        const std::string log = fileBytes(out.file(fixture.name + "-stdout.txt"));
+        EXPECT_EQ(log.find("scene '"), std::string::npos) << "the scene is read as written\n" << log;
+        ShowFolder linux;
+        ASSERT_TRUE(captureShowFrames(linux, std::to_string(kFrame), out.file("fixtures/" + fixture.name)));
+        const FrameImage web = readPpmImage(out.file(fixture.name + "-frame-" + std::to_string(kFrame) + ".ppm"));
+        const FrameImage reference = capturedFrame(linux, kFrame);
+        ASSERT_EQ(web.width, 640) << "not captured in the browser";
+        ASSERT_EQ(reference.width, 640) << "not captured on Linux";
+        EXPECT_GT(distinctColours(reference), 500u) << "the fixture shows little";
+        const double beyond = differingShare(web, reference, 8);
+        std::printf("[ figures  ] %s: %.4f %% of the pixels differ from Linux, %.4f %% by more than 8 levels (%s "
+                    "frames per second)\n",
+                    fixture.what.c_str(), differingShare(web, reference, 0) * 100, beyond * 100,
+                    report[prefix + ".fps"].c_str());
+        EXPECT_LE(beyond, 0.01);
+    }
 }
 
 // A configuration without its opening tag (the disk box-test, index.html?disk=box-test): the
