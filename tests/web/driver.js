@@ -206,15 +206,9 @@ async function playShowIn(page, server, options) {
   note('show.framesDrawn', times.length ? times[times.length - 1][0] : 0);
   note('show.fps', ((fpsTo[0] - fpsFrom[0]) * 1000 / Math.max(1, fpsTo[1] - fpsFrom[1])).toFixed(1));
   for (const n of options.frames) {
-    const bytes = await page.evaluate((n) => {
-      const pixels = zelvaTestHooks.frames[n];
-      if (!pixels) return null;
-      let text = '';
-      for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
-      return btoa(text);
-    }, n);
-    note(`show.frame.${n}`, bytes ? 'captured' : 'missing');
-    if (bytes) writePpm(path.join(options.out, `frame-${n}.ppm`), Buffer.from(bytes, 'base64'));
+    const pixels = await capturedPixels(page, n);
+    note(`show.frame.${n}`, pixels ? 'captured' : 'missing');
+    if (pixels) writePpm(path.join(options.out, `frame-${n}.ppm`), pixels);
   }
   const audio = await page.evaluate(() => {
     const all = new Int16Array(zelvaAudio.samples);
