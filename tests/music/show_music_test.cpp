@@ -154,7 +154,8 @@ TEST_F(ShowMusic, PlaysLoopsSwitchesRestartsAndStopsWithTheShow)
     press("F3", 1000);
     press("F4", 1200);
     press("F2", 1200);
-    press("Escape", 0);
+    // Escape ends the show: nothing more to play, and the show may be gone before a wait looks.
+    pressKey(window, "Escape");
     ASSERT_EQ(waitForShow(process, seconds(20)), 0);
 
     const std::string log = showLog(folder);
