@@ -87,17 +87,15 @@ Model* newModel(uint32_t formType)
 }
 
 // A warning that cannot be allocated is dropped: it never fails the load.
-void addModelWarning(Model* model, const char* format, ...)
+void addModelWarning(ModelBuild* build, const char* format, ...)
 {
     char text[512];
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    for (ModelWarning* w = model->warnings; w; w = w->next) {
-        if (strcmp(w->text, text) == 0)
-            return;
-    }
+    if (!build->warningTexts.insert(text).second)
+        return;
     ModelWarning* warning = allocRecord<ModelWarning>();
     char* copy = copyString(text);
     if (!warning || !copy) {
@@ -106,8 +104,8 @@ void addModelWarning(Model* model, const char* format, ...)
         return;
     }
     warning->text = copy;
-    ModelWarning* tail = listLast(model->warnings);
-    listAppend(&model->warnings, &tail, warning);
+    Model* model = build->model;
+    listAppend(&model->warnings, &build->warningTail, warning);
     model->warningCount += 1;
 }
 

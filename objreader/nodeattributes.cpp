@@ -58,7 +58,7 @@ const char* surfaceName(const MaterialRead* read)
 
 void warnUnreadable(const AttributeTarget& target, MaterialRead* read)
 {
-    addModelWarning(read->build->model, "surface '%s': attribute '%s' of its material holds no value that "
+    addModelWarning(read->build, "surface '%s': attribute '%s' of its material holds no value that "
                     "can be read, default kept", surfaceName(read), target.name);
 }
 
@@ -79,7 +79,7 @@ void takeValues(const char* type, ByteStream numbers, const AttributeTarget& tar
     }
     uint32_t count = readU4(numbers);
     if (count > (bytes - 4) / 8) {
-        addModelWarning(read->build->model, "surface '%s': attribute '%s' of its material counts more values "
+        addModelWarning(read->build, "surface '%s': attribute '%s' of its material counts more values "
                         "than it holds, default kept", surfaceName(read), target.name);
         return;
     }

@@ -141,7 +141,7 @@ bool applyMaterial(const NodeGraph& graph, ModelSurface* surface, SurfaceTails* 
     const GraphConnection* wire = materialWire(graph);
     const GraphNode* material = wire ? findNode(graph, wire->outputNode) : nullptr;
     if (wire && !material) {
-        addModelWarning(build->model, "surface '%s': its material node '%s' is not in its node graph, "
+        addModelWarning(build, "surface '%s': its material node '%s' is not in its node graph, "
                         "LightWave's default material used", surfaceName(surface), wire->outputNode);
         return true;
     }
@@ -152,7 +152,7 @@ bool applyMaterial(const NodeGraph& graph, ModelSurface* surface, SurfaceTails* 
     if (graph.connectionCount > 1)
         surface->nodeShaders = 1;
     if (!sameText(material->type, "Standard"))
-        addModelWarning(build->model, "material node type '%s' not understood: its attributes named as "
+        addModelWarning(build, "material node type '%s' not understood: its attributes named as "
                         "the Standard node's taken, defaults for the others",
                         material->type ? material->type : "");
     ByteStream data = material->data;
@@ -163,7 +163,7 @@ bool applyMaterial(const NodeGraph& graph, ModelSurface* surface, SurfaceTails* 
 
 void warnNoMaterial(ModelBuild* build, const ModelSurface* surface)
 {
-    addModelWarning(build->model, "surface '%s': no material node wired to its Surface node, LightWave's "
+    addModelWarning(build, "surface '%s': no material node wired to its Surface node, LightWave's "
                     "default material used", surfaceName(surface));
 }
 

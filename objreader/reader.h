@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <unordered_set>
 
 #include "objreader/objreader.h"
 
@@ -221,8 +223,10 @@ void replaceOwned(T** field, T* value)
 }
 
 Model* newModel(uint32_t formType);
-// Adds a warning (printf-style, cut at 511 characters) unless the model holds the same text.
-void addModelWarning(Model* model, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Adds a warning (printf-style, cut at 511 characters) to the model unless the load said the
+// same text already.
+struct ModelBuild;
+void addModelWarning(ModelBuild* build, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void freeLayer(ModelLayer* layer);
 
 // ---- Lists (lists used by every record type that starts with next and prev) ----
@@ -426,6 +430,10 @@ struct ModelBuild {
     ModelSurface* surfaceTail;
     ModelClip* clipTail;
     ModelEnvelope* envelopeTail;
+    // The warnings said so far and the list's last: a file of a million surfaces, each with its
+    // own warning, must not cost a scan of the list per warning.
+    ModelWarning* warningTail = nullptr;
+    std::unordered_set<std::string> warningTexts = {};
 };
 
 // Append a record that a reader returned to the model's list and count it; false for null

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace lwo;
@@ -303,6 +305,35 @@ TEST(Lwo3, ASurfaceWithoutNodeGraphKeepsTheDefaults)
     EXPECT_EQ(model->surfaces->color[0], 0.78431f);
     EXPECT_STREQ(model->surfaces->name, "Paint");
     EXPECT_EQ(model->surfaces->sourceName, nullptr);
+}
+
+// Each surface without a graph has a warning of its own, in file order. A warning that scanned
+// the ones said before took minutes on a file of this many surfaces (a few megabytes).
+TEST(Lwo3, AWarningForEachOfManySurfacesKeepsTheLoadLinear)
+{
+    const int surfaces = 200000;
+    Object object = everyAttributeObject();
+    std::vector<Chunk> chunks = lwo3Chunks(object);
+    chunks.pop_back();
+    for (int i = 0; i < surfaces; ++i) {
+        Bytes names;
+        putS0(names, "s" + std::to_string(i));
+        putS0(names, "");
+        chunks.push_back(formChunk(makeId("SURF"), {blankChunk(names)}));
+    }
+    const Bytes file = formBytes(makeId("LWO3"), chunks);
+    const auto started = std::chrono::steady_clock::now();
+    ModelPtr model = readBytes(file);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_NE(model, nullptr);
+    const std::vector<std::string> said = warnings(*model);
+    ASSERT_EQ(said.size(), size_t(surfaces));
+    EXPECT_EQ(said.front(), "surface 's0': no material node wired to its Surface node, LightWave's default "
+                            "material used");
+    EXPECT_EQ(said.back(), "surface 's199999': no material node wired to its Surface node, LightWave's default "
+                           "material used");
+    // Linear: well under a second here, a few under the sanitizers; the scan took minutes.
+    EXPECT_LT(seconds, 30.0) << file.size() << " bytes";
 }
 
 // A form holding a child of odd size whose pad byte the form does not hold.
