@@ -223,10 +223,6 @@ void replaceOwned(T** field, T* value)
 }
 
 Model* newModel(uint32_t formType);
-// Adds a warning (printf-style, cut at 511 characters) to the model unless the load said the
-// same text already.
-struct ModelBuild;
-void addModelWarning(ModelBuild* build, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void freeLayer(ModelLayer* layer);
 
 // ---- Lists (lists used by every record type that starts with next and prev) ----
@@ -441,6 +437,9 @@ struct ModelBuild {
 bool addSurface(ModelBuild* build, ModelSurface* surface);
 bool addClip(ModelBuild* build, ModelClip* clip);
 bool addEnvelope(ModelBuild* build, ModelEnvelope* envelope);
+// Adds a warning (printf-style, cut at 511 characters) to the model unless the load said the
+// same text already.
+void addModelWarning(ModelBuild* build, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Where chunk reading stopped: the ID of the chunk header read last (FORM before the first,
 // 0 when reading an ID failed) and the file position.
